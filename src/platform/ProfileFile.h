@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Fault.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace corvidel {
+
+// The text of one profile (ini) file, kept line by line as it was read so that a write
+// changes only the line it concerns. Text is Windows-1252; names compare without regard to
+// letter case; blanks around names and values do not count; one pair of matching quotes
+// around a value is removed on reading.
+class ProfileFile
+{
+public:
+    static ProfileFile parse(const QByteArray &bytes);
+    QByteArray serialize() const;
+
+    // The value of `key` in `section`, or nothing when either is missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+
+    // Sets `key` in `section`: replaces its line, else adds it after the section's last
+    // entry, else appends the section. Lines end in CR LF; other lines stay byte for byte.
+    void setValue(const QString &section, const QString &key, const QString &value);
+    // Removes the key's line; removes the whole section when `key` is empty.
+    void remove(const QString &section, const QString &key = QString());
+
+    // The names of the keys of a section, in file order.
+    QList<QString> keys(const QString &section) const;
+
+private:
+    struct Line
+    {
+        QString text;          // without its line end
+        QByteArray ending;     // "\r\n", "\n", "\r" or empty for a last line without one
+    };
+    // Index of the section's header line, or -1.
+    qsizetype findSection(const QString &section) const;
+    // One past the section's last line (the next header or the end).
+    qsizetype sectionEnd(qsizetype header) const;
+    qsizetype findKey(qsizetype header, const QString &key) const;
+
+    QList<Line> m_lines;
+};
+
+// The two profile calls with the classic semantics over our own file format code:
+//
+// Reads `key` of `section` from `file` into `returned`: the value, else `def` less its
+// trailing blanks; cut to nSize - 1 characters. A missing file or section reads as missing.
+// Returns the number of characters returned.
+int getPrivateProfileString(const QString &section, const QString &key, const QString &def, QString &returned,
+                            int nSize, const QString &file);
+
+// Writes `key`=`value` into `section` of `file`, creating the file and the section as
+// needed; the file is replaced atomically.
+Fault writePrivateProfileString(const QString &section, const QString &key, const QString &value,
+                                const QString &file);
+// Removes `key` from `section`, or the whole section when `key` is empty.
+Fault removePrivateProfileString(const QString &section, const QString &key, const QString &file);
+
+} // namespace corvidel

@@ -1,0 +1,1 @@
+// The scheduler service library; its parts arrive with the schedule file.

@@ -1,0 +1,147 @@
+#include "modCorvidel.h"
+
+#include "platform/ProfileFile.h"
+#include "platform/modGeneral.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sodium.h>
+
+namespace corvidel::modCorvidel {
+
+namespace {
+
+const QString kGet = QStringLiteral("get");
+const QString kSet = QStringLiteral("set");
+
+const QString kHashPrefix = QStringLiteral("$argon2id$");
+constexpr int kOldPasswordLength = 12;
+// Wide enough for an Argon2id hash string, which the old 12-character cut must not touch.
+constexpr int kPasswordBuffer = 256;
+
+bool sodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+} // namespace
+
+QString SysIniPath(const Station &st)
+{
+    return st.gsDataPath + QStringLiteral("/CorvidelSys.ini");
+}
+
+Fault IniSetting(Station &st, const QString &sMode, const SettingKey &key, QString &value)
+{
+    const QString section = QString::fromLatin1(key.section);
+    const QString name = QString::fromLatin1(key.key);
+    if (sMode == kGet) {
+        st.glRet = getPrivateProfileString(section, name, QString(), value, key.longest + 1, SysIniPath(st));
+        if (value.isEmpty() && key.defaultValue) {
+            value = QString::fromLatin1(key.defaultValue);
+            return writePrivateProfileString(section, name, value, SysIniPath(st));
+        }
+        return {};
+    }
+    if (sMode == kSet)
+        return writePrivateProfileString(section, name, value, SysIniPath(st));
+    return {};
+}
+
+Fault IniWinSockPort(Station &st, const QString &sMode)
+{
+    return IniSetting(st, sMode, keys::WinSockPort, st.gsPort);
+}
+
+Fault IniSchedulerPc(Station &st, const QString &sMode)
+{
+    return IniSetting(st, sMode, keys::SchedulerPc, st.gsSchedulerPc);
+}
+
+Fault IniShowRecent(Station &st, const QString &sMode)
+{
+    return IniSetting(st, sMode, keys::ShowRecent, st.gsShowRecent);
+}
+
+Fault IniSignatureType(Station &st, const QString &sMode)
+{
+    return IniSetting(st, sMode, keys::SignatureType, st.gsSignatureType);
+}
+
+Fault IniTimeFormat(Station &st, const QString &sMode)
+{
+    return IniSetting(st, sMode, keys::TimeFormat, st.gsTimeFormat);
+}
+
+Fault IniProfileType(Station &st, const QString &sMode)
+{
+    return IniSetting(st, sMode, keys::ProfileType, st.gsProfileType);
+}
+
+Fault IniMsgRetention(Station &st, const QString &sMode)
+{
+    return IniSetting(st, sMode, keys::MsgRetention, st.gsRetentionDays);
+}
+
+bool IsPasswordHash(const QString &stored)
+{
+    return stored.startsWith(kHashPrefix);
+}
+
+Fault IniPassword(Station &st, const QString &sMode)
+{
+    const QString section = QStringLiteral("Main");
+    const QString name = QStringLiteral("Password");
+    if (sMode == kGet) {
+        QString stored;
+        getPrivateProfileString(section, name, QString(), stored, kPasswordBuffer, SysIniPath(st));
+        if (!IsPasswordHash(stored)) {
+            stored.truncate(kOldPasswordLength);
+            modGeneral::PasswordDecode(stored);
+        }
+        st.gsSysPassword = stored;
+        st.glRet = stored.size();
+        return {};
+    }
+    if (sMode == kSet) {
+        if (!st.gsSysPassword.isEmpty() && !IsPasswordHash(st.gsSysPassword)) {
+            if (!sodiumReady())
+                return {errnum::InvalidProcedureCall, QStringLiteral("The cryptography library cannot start")};
+            const QByteArray plain = st.gsSysPassword.toUtf8();
+            char hash[crypto_pwhash_STRBYTES];
+            if (crypto_pwhash_str(hash, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                  crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                return {errnum::InvalidProcedureCall, QStringLiteral("Out of memory while hashing the password")};
+            st.gsSysPassword = QString::fromLatin1(hash);
+        }
+        return writePrivateProfileString(section, name, st.gsSysPassword, SysIniPath(st));
+    }
+    return {};
+}
+
+bool PasswordMatches(const Station &st, const QString &typed)
+{
+    if (!IsPasswordHash(st.gsSysPassword))
+        return typed == st.gsSysPassword;
+    if (!sodiumReady())
+        return false;
+    const QByteArray hash = st.gsSysPassword.toLatin1();
+    const QByteArray plain = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0;
+}
+
+void IniDataPath(Station &st, const QString &sMode)
+{
+    if (sMode != kGet)
+        return;
+    // Room for a path of 128 characters, the longest the local file is meant to hold.
+    st.glRet = getPrivateProfileString(QStringLiteral("DataPath"), QStringLiteral("Path"), QString(), st.gsDataPath,
+                                       129, st.gsLocalIni);
+    const QString trimmed = st.gsDataPath.trimmed();
+    if (!trimmed.isEmpty() && QDir::isRelativePath(trimmed))
+        st.gsDataPath = QDir::cleanPath(QFileInfo(st.gsLocalIni).absoluteDir().absoluteFilePath(trimmed));
+}
+
+} // namespace corvidel::modCorvidel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Station.h"
+#include "platform/Fault.h"
+
+#include <QString>
+
+// The settings accessors: each moves one value between a settings file and its member of the
+// station. "get" reads (a value read empty gets its default, written back at once), "set"
+// writes, any other mode does nothing.
+namespace corvidel::modCorvidel {
+
+// One key of CorvidelSys.ini: where it lives, the longest value read, and its default
+// (null when it has none).
+struct SettingKey
+{
+    const char *section;
+    const char *key;
+    int longest;
+    const char *defaultValue;
+};
+
+namespace keys {
+inline constexpr SettingKey WinSockPort{"WinSock", "Port", 6, "5891"};
+inline constexpr SettingKey SchedulerPc{"Scheduler", "PcName", 24, nullptr};
+inline constexpr SettingKey ShowRecent{"Messages", "ShowRecent", 5, "false"};
+inline constexpr SettingKey SignatureType{"Signature", "Type", 8, "login"};
+inline constexpr SettingKey TimeFormat{"Time", "Format", 4, "12hr"};
+inline constexpr SettingKey ProfileType{"Profile", "Type", 8, "login"};
+inline constexpr SettingKey MsgRetention{"MsgRetention", "Days", 3, "7"};
+inline constexpr SettingKey UsrDefaultMode{"UsrDefault", "Mode", 8, "client"};
+inline constexpr SettingKey UsrDefaultNotify{"UsrDefault", "Notify", 8, "popup"};
+inline constexpr SettingKey UsrDefaultSndList{"UsrDefault", "SndList", 8, "false"};
+inline constexpr SettingKey UsrDefaultSmallFrmSiz{"UsrDefault", "SmallFrmSiz", 8, "true"};
+} // namespace keys
+
+// The shared settings file of the station's data folder.
+QString SysIniPath(const Station &st);
+
+// The accessor rules for any key of CorvidelSys.ini, over `value`. Returns the fault of a
+// write (a "set", or the write-back of a default); a read never fails.
+Fault IniSetting(Station &st, const QString &sMode, const SettingKey &key, QString &value);
+
+Fault IniWinSockPort(Station &st, const QString &sMode);
+Fault IniSchedulerPc(Station &st, const QString &sMode);
+Fault IniShowRecent(Station &st, const QString &sMode);
+Fault IniSignatureType(Station &st, const QString &sMode);
+Fault IniTimeFormat(Station &st, const QString &sMode);
+Fault IniProfileType(Station &st, const QString &sMode);
+Fault IniMsgRetention(Station &st, const QString &sMode);
+
+// [Main] Password. The value is stored as a salted Argon2id hash; a value in the old
+// scrambled form (anything not starting with "$argon2id$") is read, cut to 12 characters
+// and decoded as before. "get" loads the stored form into gsSysPassword; "set" stores
+// gsSysPassword, hashing it first unless it already is a hash, and leaves the hash there.
+Fault IniPassword(Station &st, const QString &sMode);
+// Whether `typed` is the password held in gsSysPassword (hash or old form); exact and
+// case-sensitive.
+bool PasswordMatches(const Station &st, const QString &typed);
+bool IsPasswordHash(const QString &stored);
+
+// [DataPath] Path of the local Corvidel.ini into gsDataPath; a relative path is taken from
+// the folder of that file. Only "get" does anything.
+void IniDataPath(Station &st, const QString &sMode);
+
+} // namespace corvidel::modCorvidel
