@@ -82,7 +82,7 @@ StartUpOutcome loadStationSettings(Station &st, const StartUpOptions &options)
     }
 
     const QDir data(st.gsDataPath);
-    if (!data.exists(QStringLiteral("Messages")) && !data.mkdir(QStringLiteral("Messages"))) {
+    if (!QFileInfo(data.filePath(QStringLiteral("Messages"))).isDir() && !data.mkdir(QStringLiteral("Messages"))) {
         out.stop = StartUpStop::PortInvalid;
         out.fault = {errnum::PathFileAccessError,
                      QStringLiteral("Cannot create the folder ") + data.filePath(QStringLiteral("Messages"))};

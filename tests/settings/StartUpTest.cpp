@@ -1,0 +1,127 @@
+#include "platform/ScriptedMessageBox.h"
+#include "settings/StartUp.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace corvidel;
+using corvidel::test::readAll;
+using corvidel::test::writeAll;
+
+namespace {
+
+class StartUp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        data = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(data);
+        ini = dir.filePath(QStringLiteral("Corvidel.ini"));
+        writeAll(ini, "[DataPath]\r\nPath=" + data.toLocal8Bit() + "\r\n");
+    }
+    StartUpOutcome run() { return loadStationSettings(st, {ini, dir.path()}); }
+
+    QTemporaryDir dir;
+    QString data;
+    QString ini;
+    ScriptedMessageBox box;
+    Station st{box, Identity{QStringLiteral("Ann"), QStringLiteral("PC07.lan")}};
+};
+
+TEST_F(StartUp, EmptyDataFolderGetsMessagesAndThePort)
+{
+    const StartUpOutcome out = run();
+    EXPECT_EQ(out.stop, StartUpStop::None);
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Messages")).isDir());
+    EXPECT_EQ(st.gsMsgPath, data + QStringLiteral("/Messages"));
+    EXPECT_EQ(readAll(data + QStringLiteral("/CorvidelSys.ini")), QByteArray("[WinSock]\r\nPort=5891\r\n"));
+    EXPECT_EQ(st.gsPort, QStringLiteral("5891"));
+    EXPECT_EQ(st.gsWinUser, QStringLiteral("ann"));
+    EXPECT_EQ(st.gsComputerName, QStringLiteral("pc07"));
+    EXPECT_TRUE(st.gsSchedulerPc.isEmpty());
+}
+
+TEST_F(StartUp, FatalConditions)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray localIni; // empty: no file at all
+        QByteArray sysIni;
+        StartUpStop stop;
+    } cases[] = {
+        {"no local ini", QByteArray(), QByteArray(), StartUpStop::MissingLocalIni},
+        {"no DataPath section", "[Other]\r\nx=1\r\n", QByteArray(), StartUpStop::DataPathUndefined},
+        {"blank path", "[DataPath]\r\nPath=   \r\n", QByteArray(), StartUpStop::DataPathUndefined},
+        {"folder missing", "[DataPath]\r\nPath=/nonexistent/corvidel\r\n", QByteArray(),
+         StartUpStop::DataFolderMissing},
+        {"port with a letter", "", "[WinSock]\r\nPort=58a1\r\n", StartUpStop::PortInvalid},
+        {"port out of range", "", "[WinSock]\r\nPort=70000\r\n", StartUpStop::PortInvalid},
+        {"port seven digits", "", "[WinSock]\r\nPort=5891000\r\n", StartUpStop::PortInvalid},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ini);
+        QFile::remove(data + QStringLiteral("/CorvidelSys.ini"));
+        if (c.localIni.isNull())
+            ; // no file
+        else if (!c.localIni.isEmpty())
+            writeAll(ini, c.localIni);
+        else
+            writeAll(ini, "[DataPath]\r\nPath=" + data.toLocal8Bit() + "\r\n");
+        if (!c.sysIni.isEmpty())
+            writeAll(data + QStringLiteral("/CorvidelSys.ini"), c.sysIni);
+        EXPECT_EQ(run().stop, c.stop);
+    }
+    EXPECT_EQ(startUpMessage(StartUpStop::MissingLocalIni),
+              QStringLiteral("The local Corvidel.ini file is missing.  The program will exit."));
+    EXPECT_EQ(startUpMessage(StartUpStop::PortInvalid),
+              QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the Public "
+                             "CorvidelSys.ini file.  The program will exit."));
+    EXPECT_TRUE(startUpMessage(StartUpStop::DataFolderMissing).isEmpty());
+}
+
+TEST_F(StartUp, MessagesFolderThatCannotBeMadeIsThePortMessage)
+{
+    // A plain file where the folder should be.
+    writeAll(data + QStringLiteral("/Messages"), "not a folder");
+    const StartUpOutcome out = run();
+    EXPECT_EQ(out.stop, StartUpStop::PortInvalid);
+}
+
+TEST_F(StartUp, LocalIniIsLookedUpInXdgFoldersThenTheProgramFolder)
+{
+    const QString appDir = dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(appDir);
+    writeAll(appDir + QStringLiteral("/Corvidel.wav"), "RIFF");
+    const QStringList candidates = localIniCandidates(appDir + QLatin1Char('/'));
+    ASSERT_GE(candidates.size(), 3);
+    EXPECT_EQ(candidates.first(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/corvidel/Corvidel.ini"));
+    EXPECT_EQ(candidates.last(), appDir + QStringLiteral("/Corvidel.ini"));
+
+    // Nothing anywhere: missing, with every place named.
+    StartUpOutcome out = loadStationSettings(st, {QString(), appDir});
+    EXPECT_EQ(out.stop, StartUpStop::MissingLocalIni);
+    EXPECT_EQ(out.searched, candidates);
+
+    // The program folder's file is found last in line.
+    QFile::copy(ini, appDir + QStringLiteral("/Corvidel.ini"));
+    out = loadStationSettings(st, {QString(), appDir});
+    EXPECT_EQ(out.stop, StartUpStop::None);
+    EXPECT_EQ(st.gsLocalIni, appDir + QStringLiteral("/Corvidel.ini"));
+}
+
+TEST(PortNumber, OnlyWholeNumbersThatArePorts)
+{
+    EXPECT_EQ(portNumber(QStringLiteral("5891")), 5891);
+    EXPECT_EQ(portNumber(QStringLiteral(" 5891 ")), 5891);
+    for (const char *bad : {"", "58a1", "0", "65536", "-1", "5.8", "&H10"})
+        EXPECT_EQ(portNumber(QString::fromLatin1(bad)), 0) << bad;
+}
+
+} // namespace
