@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextCursor;
+class QTextDocument;
+
+// RTF reading and writing over QTextDocument: the message files every station exchanges.
+namespace corvidel::richtext {
+
+// Whether the bytes start as an RTF file does ("{\rtf", leading blanks allowed).
+bool isRtf(const QByteArray &data);
+
+// Replaces the document's content with the RTF in `data`. Returns false, leaving the
+// document empty, when `data` is not RTF. Malformed RTF is read as far as it makes sense.
+bool readRtf(QTextDocument &document, const QByteArray &data);
+
+// The document as RTF (Windows-1252 header, font and colour tables).
+QByteArray writeRtf(const QTextDocument &document);
+
+// File forms of the above. On failure `error` (when given) says why, for the error report.
+bool loadRtfFile(QTextDocument &document, const QString &path, QString *error = nullptr);
+bool saveRtfFile(const QTextDocument &document, const QString &path, QString *error = nullptr);
+
+// Makes the paragraphs of the cursor's selection a bulleted list, or plain paragraphs
+// again, in the form the writer saves as a bullet.
+void setBulleted(QTextCursor &cursor, bool bulleted);
+bool isBulleted(const QTextCursor &cursor);
+
+} // namespace corvidel::richtext
