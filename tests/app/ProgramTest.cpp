@@ -1,0 +1,129 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using corvidel::test::readAll;
+using corvidel::test::writeAll;
+
+namespace {
+
+const QString kStation = QStringLiteral(CORVIDEL_BIN_DIR "/corvidel");
+
+struct StationRun
+{
+    int exitCode = -1;
+    bool stillRunning = false;
+    QString stderrText;
+};
+
+// Starts the station offscreen with its own runtime folder; a station that is still running
+// after `settleMs` has started and is ended.
+StationRun runStation(const QStringList &args, const QString &runtimeDir, int settleMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    p.setProcessEnvironment(env);
+    p.start(kStation, args);
+    StationRun r;
+    if (!p.waitForStarted(10000))
+        return r;
+    if (p.waitForFinished(settleMs)) {
+        r.exitCode = p.exitCode();
+    } else {
+        r.stillRunning = true;
+        p.terminate();
+        p.waitForFinished(10000);
+    }
+    r.stderrText = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        runtime = dir.filePath(QStringLiteral("run"));
+        QDir().mkpath(runtime);
+        data = dir.filePath(QStringLiteral("data"));
+        QDir().mkpath(data);
+        ini = dir.filePath(QStringLiteral("Corvidel.ini"));
+        writeAll(ini, "[DataPath]\r\nPath=" + data.toLocal8Bit() + "\r\n");
+    }
+    QTemporaryDir dir;
+    QString runtime, data, ini;
+};
+
+TEST_F(Program, StartsOnAnEmptyDataFolder)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    p.setProcessEnvironment(env);
+    p.start(kStation, {QStringLiteral("--config"), ini});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    const QString sysIni = data + QStringLiteral("/CorvidelSys.ini");
+    EXPECT_TRUE(corvidel::test::waitFor([&] { return QFileInfo::exists(sysIni); }, 30000));
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Messages")).isDir());
+    EXPECT_EQ(readAll(sysIni), QByteArray("[WinSock]\r\nPort=5891\r\n"));
+    EXPECT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+    p.terminate();
+    p.waitForFinished(10000);
+}
+
+TEST_F(Program, EndsWithItsMessageAndStatus)
+{
+    // No Corvidel.ini anywhere: XDG folders of this test are empty and the program folder has none.
+    StationRun r = runStation({}, runtime, 20000);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.stderrText.contains(QStringLiteral("The local Corvidel.ini file is missing.  The program will exit.")))
+        << r.stderrText.toStdString();
+
+    writeAll(data + QStringLiteral("/CorvidelSys.ini"), "[WinSock]\r\nPort=5a91\r\n");
+    r = runStation({QStringLiteral("--config"), ini}, runtime, 20000);
+    EXPECT_EQ(r.exitCode, 5);
+    EXPECT_TRUE(r.stderrText.contains(QStringLiteral("The Winsock port is not defined")));
+
+    writeAll(ini, "[DataPath]\r\nPath=/nonexistent/corvidel\r\n");
+    r = runStation({QStringLiteral("--config"), ini}, runtime, 20000);
+    EXPECT_EQ(r.exitCode, 3);
+}
+
+TEST_F(Program, ASecondCopyForTheSameUserIsRefused)
+{
+    QProcess first;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    first.setProcessEnvironment(env);
+    first.start(kStation, {QStringLiteral("--config"), ini});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    ASSERT_TRUE(corvidel::test::waitFor([&] { return QFileInfo::exists(runtime + QStringLiteral("/corvidel.lock")); },
+                                        20000));
+
+    const StationRun second = runStation({QStringLiteral("--config"), ini}, runtime, 20000);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.stderrText.contains(QStringLiteral("Corvidel is already loaded...")));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    first.waitForFinished(10000);
+}
+
+TEST(Scheduler, AnswersHelp)
+{
+    QProcess p;
+    p.start(QStringLiteral(CORVIDEL_BIN_DIR "/corvidel-scheduler"), {QStringLiteral("--help")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardOutput().contains("--config"));
+}
+
+} // namespace
