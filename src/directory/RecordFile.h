@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/Fault.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+namespace corvidel {
+
+// The classic "Bad record number": a record the file cannot hold or number.
+inline constexpr int BadRecordNumber = 63;
+
+// A shared file of fixed-length records numbered from 1, record n at (n-1) * size. Reads take
+// the whole file at once; writes go in place at each record's offset and never truncate, so
+// bytes that are not rewritten stay exactly as they were.
+//
+// A damaged file may end inside a record. That partial record still counts (the count is
+// rounded up), and it reads as its bytes followed by the rest of `blank(n)`, so a key that
+// survived is still found. Writing past the end first completes it and every missing record
+// with `blank(n)`: nothing already in the file is overwritten and no gap is left.
+class RecordFile
+{
+public:
+    using BlankRecord = std::function<QByteArray(int recNo)>;
+
+    RecordFile(QString path, int recordSize, BlankRecord blank);
+
+    // A missing file reads as empty; it is not created.
+    Fault load(QByteArray &data) const;
+
+    int count(const QByteArray &data) const;
+    // Record n of `data`; a record beyond its end reads as blank(n).
+    QByteArray record(const QByteArray &data, int recNo) const;
+
+    // Writes the records in order, in one opening; the file is created when missing. Stops at
+    // the first failure, leaving the records written before it.
+    Fault write(const QList<std::pair<int, QByteArray>> &records) const;
+    Fault write(int recNo, const QByteArray &bytes) const { return write({{recNo, bytes}}); }
+
+private:
+    QString m_path;
+    int m_size;
+    BlankRecord m_blank;
+};
+
+} // namespace corvidel

@@ -1,0 +1,215 @@
+#include "UsrFile.h"
+
+#include "RecordFile.h"
+#include "settings/Station.h"
+
+namespace corvidel {
+
+namespace {
+
+RecordFile usrFile(const QString &path)
+{
+    return RecordFile(path, UsrRec::Size, [](int n) { return UsrRec::freeRecord(n).toBytes(); });
+}
+
+Fault badRecordNumber(int recNo)
+{
+    return {BadRecordNumber, QStringLiteral("Bad record number %1: profile records are numbered 1 to %2")
+                                 .arg(recNo)
+                                 .arg(UsrRec::MaxRecords)};
+}
+
+bool validRecNo(int recNo)
+{
+    return recNo >= 1 && recNo <= UsrRec::MaxRecords;
+}
+
+QString key(const QString &login)
+{
+    return login.trimmed().toLower();
+}
+
+} // namespace
+
+QString usrFilePath(const QString &dataPath)
+{
+    return dataPath + QStringLiteral("/CorvidelUsr.dat");
+}
+
+QString usrFilePath(const Station &st)
+{
+    return usrFilePath(st.gsDataPath);
+}
+
+QString usrMembership(const QList<int> &memberGroups)
+{
+    QString flags(32, QLatin1Char('o'));
+    for (int g : memberGroups) {
+        if (g >= 1 && g <= flags.size())
+            flags[g - 1] = QLatin1Char('x');
+    }
+    if (memberGroups.isEmpty())
+        flags[0] = QLatin1Char('x');
+    return flags;
+}
+
+Fault usrRecCount(const QString &path, int &count)
+{
+    const RecordFile file = usrFile(path);
+    QByteArray data;
+    const Fault fault = file.load(data);
+    count = file.count(data);
+    return fault;
+}
+
+Fault usrRecRead(const QString &path, int recNo, UsrRec &rec)
+{
+    if (recNo < 1)
+        return badRecordNumber(recNo);
+    const RecordFile file = usrFile(path);
+    QByteArray data;
+    if (Fault fault = file.load(data))
+        return fault;
+    rec = UsrRec::fromBytes(file.record(data, recNo));
+    return {};
+}
+
+Fault usrRecWrite(const QString &path, int recNo, const UsrRec &rec)
+{
+    if (!validRecNo(recNo))
+        return badRecordNumber(recNo);
+    return usrFile(path).write(recNo, rec.toBytes());
+}
+
+Fault usrRecFind(const QString &path, const QString &login, int &recNo, UsrRec *rec)
+{
+    recNo = 0;
+    const QString wanted = key(login);
+    if (wanted.isEmpty())
+        return {};
+    const RecordFile file = usrFile(path);
+    QByteArray data;
+    if (Fault fault = file.load(data))
+        return fault;
+    const int count = file.count(data);
+    for (int n = 1; n <= count; ++n) {
+        const UsrRec candidate = UsrRec::fromBytes(file.record(data, n));
+        if (key(candidate.Login) == wanted) {
+            recNo = n;
+            if (rec)
+                *rec = candidate;
+            break;
+        }
+    }
+    return {};
+}
+
+Fault usrRecAllocate(const QString &path, int &recNo)
+{
+    recNo = 0;
+    const RecordFile file = usrFile(path);
+    QByteArray data;
+    if (Fault fault = file.load(data))
+        return fault;
+    const int count = file.count(data);
+    for (int n = 1; n <= count && n <= UsrRec::MaxRecords; ++n) {
+        if (UsrRec::fromBytes(file.record(data, n)).isFree()) {
+            recNo = n;
+            return {};
+        }
+    }
+    if (count >= UsrRec::MaxRecords) {
+        return {BadRecordNumber,
+                QStringLiteral("The user profile file is full: it holds %1 profiles, the most it can "
+                               "number. Delete a profile to make room for a new one.")
+                    .arg(UsrRec::MaxRecords)};
+    }
+    recNo = count + 1;
+    return {};
+}
+
+Fault UsrRecLst(const QString &path, QList<UsrRecEntry> &entries, UsrRecFilter filter)
+{
+    entries.clear();
+    const RecordFile file = usrFile(path);
+    QByteArray data;
+    if (Fault fault = file.load(data))
+        return fault;
+    const int count = file.count(data);
+    for (int n = 1; n <= count; ++n) {
+        const UsrRec rec = UsrRec::fromBytes(file.record(data, n));
+        if (filter == UsrRecFilter::SendList && rec.SndList != QLatin1String("y"))
+            continue;
+        if (rec.isFree())
+            continue;
+        entries.append({rec.login(), rec.Desc.trimmed(), rec.Id, n});
+    }
+    return {};
+}
+
+Fault UsrRecDsp(const QString &path, int recNo, UsrRec &rec)
+{
+    return usrRecRead(path, recNo, rec);
+}
+
+Fault UsrRecChkExist(const QString &path, const QString &login, bool &exists)
+{
+    int recNo = 0;
+    const Fault fault = usrRecFind(path, login, recNo);
+    exists = recNo != 0;
+    return fault;
+}
+
+namespace {
+
+UsrRec fromConsole(int recNo, const UsrProfile &profile)
+{
+    UsrRec rec;
+    rec.Id = UsrRec::recordId(recNo);
+    rec.Mode = profile.Mode;
+    rec.Notify = profile.Notify;
+    rec.setGroups(profile.Groups);
+    rec.SndList = profile.SndList;
+    rec.FrmSiz = profile.FrmSiz;
+    rec.Login = profile.Login.trimmed();
+    rec.Desc = profile.Desc.trimmed();
+    return rec;
+}
+
+} // namespace
+
+Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo)
+{
+    recNo = 0;
+    if (key(profile.Login).isEmpty())
+        return {};
+    int n = 0;
+    if (Fault fault = usrRecAllocate(path, n))
+        return fault;
+    if (Fault fault = usrRecWrite(path, n, fromConsole(n, profile)))
+        return fault;
+    recNo = n;
+    return {};
+}
+
+Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed)
+{
+    if (key(profile.Login).isEmpty())
+        return {};
+    UsrRec rec = fromConsole(recNo, profile);
+    rec.SndType = displayed.SndType;
+    rec.WavFile = displayed.WavFile;
+    rec.FontSize = displayed.FontSize;
+    rec.FontColor = displayed.FontColor;
+    rec.Bold = displayed.Bold;
+    rec.Italic = displayed.Italic;
+    rec.Reserved = displayed.Reserved;
+    return usrRecWrite(path, recNo, rec);
+}
+
+Fault UsrRecDel(const QString &path, int recNo)
+{
+    return usrRecWrite(path, recNo, UsrRec::freeRecord(recNo));
+}
+
+} // namespace corvidel

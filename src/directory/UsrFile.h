@@ -1,0 +1,85 @@
+#pragma once
+
+#include "RecordFile.h"
+#include "UsrRec.h"
+#include "platform/Fault.h"
+
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+
+namespace corvidel {
+
+struct Station;
+
+// The shared user profile file, CorvidelUsr.dat. Every operation opens the file, does its work
+// and closes it again; records are numbered from 1 and written in place. A missing file reads
+// as an empty one. Logins are compared trimmed and in lower case, and a login made only of
+// blanks is no login: it matches nothing and is never added.
+
+// The words before " Error # " in the console's reports of these procedures.
+inline constexpr QLatin1String UsrRecLstWhere{"frmCorvidelSystem UsrRecLst"};
+inline constexpr QLatin1String UsrRecDspWhere{"frmCorvidelSystem UsrRecDsp"};
+inline constexpr QLatin1String UsrRecAddWhere{"frmCorvidelSystem UsrRecAdd"};
+inline constexpr QLatin1String UsrRecUpdWhere{"frmCorvidelSystem UsrRecUpd"};
+inline constexpr QLatin1String UsrRecDelWhere{"frmCorvidelSystem UsrRecDel"};
+inline constexpr QLatin1String UsrRecChkExistWhere{"frmCorvidelSystem UsrRecChkExist"};
+
+QString usrFilePath(const QString &dataPath);
+QString usrFilePath(const Station &st);
+
+// What the console edits of a profile. Groups holds the 32 membership flags.
+struct UsrProfile
+{
+    QString Mode;
+    QString Notify;
+    QString SndList;
+    QString FrmSiz;
+    QString Login;
+    QString Desc;
+    QString Groups;
+};
+
+// One listed profile: trimmed login and description, the Id as stored, and the record number.
+struct UsrRecEntry
+{
+    QString login;
+    QString desc;
+    QString id;
+    int recNo = 0;
+
+    bool operator==(const UsrRecEntry &) const = default;
+};
+
+enum class UsrRecFilter { All, SendList };
+
+// The membership flags of a member list: "x" for each group number given (1 to 32), "o" for
+// the rest; an empty list makes the profile a member of group 1 alone.
+QString usrMembership(const QList<int> &memberGroups);
+
+// Records in the file (a partial last record counts as one).
+Fault usrRecCount(const QString &path, int &count);
+// Record n; a record beyond the end reads as a free record of that number.
+Fault usrRecRead(const QString &path, int recNo, UsrRec &rec);
+// Record n written in place as given; numbers above 999 are refused.
+Fault usrRecWrite(const QString &path, int recNo, const UsrRec &rec);
+// The first record whose login matches, 0 when none does.
+Fault usrRecFind(const QString &path, const QString &login, int &recNo, UsrRec *rec = nullptr);
+// The first free record, else the one after the last. Refused when that would be above 999.
+Fault usrRecAllocate(const QString &path, int &recNo);
+
+// Every profile with a login in file order; with SendList only those whose SndList is "y".
+Fault UsrRecLst(const QString &path, QList<UsrRecEntry> &entries, UsrRecFilter filter = UsrRecFilter::All);
+// The record the console displays; the caller keeps it for UsrRecUpd.
+Fault UsrRecDsp(const QString &path, int recNo, UsrRec &rec);
+Fault UsrRecChkExist(const QString &path, const QString &login, bool &exists);
+// Writes a new profile to an allocated record; its preferences and Reserved are blank.
+// recNo is the record written, 0 when the login is blank and nothing was written.
+Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo);
+// Rewrites record n from the console, keeping the preferences and Reserved of `displayed`.
+// A blank login changes nothing.
+Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed);
+// Makes record n free: its Id, blanks, a carriage return.
+Fault UsrRecDel(const QString &path, int recNo);
+
+} // namespace corvidel
