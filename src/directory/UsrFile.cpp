@@ -207,6 +207,24 @@ Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const
     return usrRecWrite(path, recNo, rec);
 }
 
+Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &own)
+{
+    UsrRec rec;
+    if (Fault fault = usrRecRead(path, recNo, rec))
+        return fault;
+    rec.Mode = own.Mode;
+    rec.Notify = own.Notify;
+    rec.setGroups(own.Groups);
+    rec.SndType = own.SndType;
+    rec.WavFile = own.WavFile;
+    rec.FontSize = own.FontSize;
+    rec.FontColor = own.FontColor;
+    rec.Bold = own.Bold;
+    rec.Italic = own.Italic;
+    rec.Reserved.clear();
+    return usrRecWrite(path, recNo, rec);
+}
+
 Fault UsrRecDel(const QString &path, int recNo)
 {
     return usrRecWrite(path, recNo, UsrRec::freeRecord(recNo));

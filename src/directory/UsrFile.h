@@ -40,6 +40,20 @@ struct UsrProfile
     QString Groups;
 };
 
+// What a station writes back of its own profile. Groups holds the 32 membership flags.
+struct UsrOwnPreferences
+{
+    QString Mode;
+    QString Notify;
+    QString Groups;
+    QString SndType;
+    QString WavFile;
+    QString FontSize;
+    QString FontColor;
+    QString Bold;
+    QString Italic;
+};
+
 // One listed profile: trimmed login and description, the Id as stored, and the record number.
 struct UsrRecEntry
 {
@@ -79,6 +93,9 @@ Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo);
 // Rewrites record n from the console, keeping the preferences and Reserved of `displayed`.
 // A blank login changes nothing.
 Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed);
+// Writes a station's own preferences into record n with Reserved blank; Id, SndList, FrmSiz,
+// Login and Desc stay as they are.
+Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &own);
 // Makes record n free: its Id, blanks, a carriage return.
 Fault UsrRecDel(const QString &path, int recNo);
 

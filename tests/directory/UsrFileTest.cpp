@@ -171,6 +171,49 @@ TEST_F(UsrFileTest, UpdateRewritesOnlyItsRecordAndKeepsTheDisplayedPreferences)
     EXPECT_EQ(readAll(path), first + updated + third);
 }
 
+TEST_F(UsrFileTest, OwnPreferencesKeepTheKeyAndTheAdministratorsFields)
+{
+    const QByteArray first = usrAdded("001", "alice");
+    const QByteArray third = usrAdded("003", "carol");
+    writeAll(path, first +
+                       usrRecord({.Id = "002",
+                                  .Mode = "a",
+                                  .Groups1 = "xooooooooooooooo",
+                                  .SndList = "y",
+                                  .FrmSiz = "s",
+                                  .Login = "Bob",
+                                  .Desc = "Bob B.",
+                                  .Reserved = "legacy bytes"}) +
+                       third);
+    const UsrOwnPreferences own{QStringLiteral("c"),
+                                QStringLiteral("f"),
+                                usrMembership({1, 20}),
+                                QStringLiteral("u"),
+                                QStringLiteral("A very long sound name.wav"),
+                                QStringLiteral("18"),
+                                QStringLiteral("16711680"),
+                                QStringLiteral("t"),
+                                QStringLiteral("f")};
+    ASSERT_FALSE(usrRecWriteOwn(path, 2, own));
+    EXPECT_EQ(readAll(path), first +
+                                 usrRecord({.Id = "002",
+                                            .Mode = "c",
+                                            .Notify = "f",
+                                            .Groups1 = "xooooooooooooooo",
+                                            .SndList = "y",
+                                            .FrmSiz = "s",
+                                            .Login = "Bob",
+                                            .Desc = "Bob B.",
+                                            .SndType = "u",
+                                            .WavFile = "A very long soun",
+                                            .FontSize = "18",
+                                            .FontColor = "16711680",
+                                            .Bold = "t",
+                                            .Italic = "f",
+                                            .Groups2 = "oooxoooooooooooo"}) +
+                                 third);
+}
+
 struct FindCase
 {
     const char *key;
