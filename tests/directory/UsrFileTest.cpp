@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Only Id and flags survive: a record without a login is free and is reused.
         PartialCase{"no_login_left", 20, {"alice", "bob"}, 3, usrAdded("003", "dave")},
-        // Part of the login survives: the record is kept and completed before the addition.
+        // Some of the login survives: the record is kept and completed before the addition.
         PartialCase{"part_of_login",
                     26,
                     {"alice", "bob", "car"},
