@@ -1,0 +1,173 @@
+// Real UDP sockets. Every test runs in the private network namespace of tests/isolated, where
+// the broadcast address leads back to loopback.
+
+#include "protocol/Endpoint.h"
+#include "TestSupport.h"
+#include "protocol/Datagram.h"
+
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace corvidel;
+using corvidel::test::waitFor;
+
+namespace {
+
+// What one endpoint received, in order.
+struct Inbox
+{
+    explicit Inbox(Endpoint &endpoint)
+    {
+        QObject::connect(&endpoint, &Endpoint::datagramReceived, &endpoint,
+                         [this](const QByteArray &bytes, const QHostAddress &) { received.append(bytes); });
+    }
+    QList<QByteArray> received;
+};
+
+} // namespace
+
+TEST(Endpoint, PortSetting)
+{
+    EXPECT_EQ(Endpoint::portFromSetting(QStringLiteral("5891")), quint16(5891));
+    EXPECT_EQ(Endpoint::portFromSetting(QStringLiteral("  5891 ")), quint16(5891));
+    EXPECT_EQ(Endpoint::portFromSetting(QStringLiteral("65535")), quint16(65535));
+    for (const char *bad : {"", "0", "65536", "-1", "58x1", "port"})
+        EXPECT_EQ(Endpoint::portFromSetting(QString::fromLatin1(bad)), std::nullopt) << bad;
+}
+
+TEST(Endpoint, TwoEndpointsOnOnePortBothReceiveEveryBroadcastTheirOwnIncluded)
+{
+    const quint16 port = 47101;
+    Endpoint a, b;
+    ASSERT_TRUE(a.bind(port));
+    ASSERT_TRUE(b.bind(port));
+    Inbox inA(a), inB(b);
+
+    // The set-up's zero-length datagram reaches both, then the datagrams that follow it.
+    const QString fromA =
+        datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), QStringLiteral("20240102030405.rtf"));
+    const QString fromB =
+        datagram::ctg(QStringLiteral("xo"), datagram::msgboxPart(1, QStringLiteral("Caf\u00e9")));
+    ASSERT_TRUE(a.setUp());
+    ASSERT_TRUE(a.send(fromA));
+    ASSERT_TRUE(b.send(fromB));
+
+    const QList<QByteArray> expected = {QByteArray(""), fromA.toLatin1(),
+                                        QByteArray("ctg|xo|msgbox|1Caf\xe9")};
+    ASSERT_TRUE(waitFor([&] { return inA.received.size() >= 3 && inB.received.size() >= 3; }));
+    EXPECT_EQ(inA.received, expected);
+    EXPECT_EQ(inB.received, expected);
+    EXPECT_TRUE(inA.received.at(0).isEmpty());
+    EXPECT_EQ(ParsedDatagram::fromBytes(inB.received.at(0)).command(), Command::Empty);
+}
+
+TEST(Endpoint, EveryDatagramQueuedBeforeTheEventLoopRunsIsDeliveredInOneReadNotification)
+{
+    const quint16 port = 47111;
+    Endpoint endpoint;
+    ASSERT_TRUE(endpoint.bind(port));
+    Inbox inbox(endpoint);
+
+    // A probe on the same port: a broadcast lands on every socket of the port at once, so
+    // when the probe has read the last datagram, the endpoint's queue holds them all.
+    QUdpSocket probe;
+    ASSERT_TRUE(
+        probe.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+
+    auto *socket = endpoint.findChild<QUdpSocket *>();
+    ASSERT_NE(socket, nullptr);
+    int notifications = 0;
+    qsizetype receivedAtFirstNotification = -1;
+    // Connected after the endpoint's own handler, so it runs once the endpoint has read.
+    QObject::connect(socket, &QUdpSocket::readyRead, &endpoint, [&] {
+        if (++notifications == 1)
+            receivedAtFirstNotification = inbox.received.size();
+    });
+
+    const int count = 50;
+    ASSERT_TRUE(endpoint.setUp());
+    for (int i = 1; i < count; ++i)
+        ASSERT_TRUE(endpoint.send(datagram::pur(QStringLiteral("%1.rtf").arg(i))));
+
+    int probed = 0;
+    while (probed < count && (probe.hasPendingDatagrams() || probe.waitForReadyRead(5000))) {
+        while (probe.hasPendingDatagrams() && probe.receiveDatagram().isValid())
+            ++probed;
+    }
+    ASSERT_EQ(probed, count);
+
+    ASSERT_TRUE(waitFor([&] { return inbox.received.size() >= count; }));
+    EXPECT_EQ(receivedAtFirstNotification, count);
+    EXPECT_TRUE(inbox.received.first().isEmpty());
+    EXPECT_EQ(inbox.received.last(), QByteArray("pur|49.rtf"));
+}
+
+TEST(Endpoint, SchedulerQueryGoesToThePortAbove)
+{
+    const quint16 port = 47121;
+    Endpoint endpoint;
+    ASSERT_TRUE(endpoint.bind(port));
+    Inbox own(endpoint);
+
+    QUdpSocket scheduler;
+    ASSERT_TRUE(scheduler.bind(QHostAddress::AnyIPv4, port + 1, QUdpSocket::ShareAddress));
+
+    ASSERT_TRUE(endpoint.sendToSchedulerPort(datagram::sch(QStringLiteral("SchedPC"))));
+    ASSERT_TRUE(scheduler.hasPendingDatagrams() || scheduler.waitForReadyRead(5000));
+    const QNetworkDatagram query = scheduler.receiveDatagram();
+    EXPECT_EQ(query.data(), QByteArray("sch|SchedPC"));
+    // It leaves from the shared port, where the answer is expected back.
+    EXPECT_EQ(query.senderPort(), port);
+
+    // The station's own port does not see the query; a marker sent after it arrives alone.
+    ASSERT_TRUE(endpoint.send(QStringLiteral("marker")));
+    ASSERT_TRUE(waitFor([&] { return !own.received.isEmpty(); }));
+    EXPECT_EQ(own.received, QList<QByteArray>{QByteArray("marker")});
+}
+
+TEST(Endpoint, BindingIsKeptAcrossSetUpsAndSendsNeedABoundEndpoint)
+{
+    Endpoint endpoint;
+    EXPECT_FALSE(endpoint.setUp());
+    EXPECT_FALSE(endpoint.send(QStringLiteral("pur|f.rtf")));
+    EXPECT_FALSE(endpoint.isBound());
+
+    const quint16 port = 47131;
+    ASSERT_TRUE(endpoint.bind(port));
+    Inbox inbox(endpoint);
+    auto *socket = endpoint.findChild<QUdpSocket *>();
+    ASSERT_NE(socket, nullptr);
+    const qintptr descriptor = socket->socketDescriptor();
+
+    // A datagram queued before a set-up survives it: the socket is not closed.
+    QUdpSocket other;
+    ASSERT_EQ(other.writeDatagram(QByteArray("pur|queued.rtf"), QHostAddress::Broadcast, port), 14);
+    ASSERT_TRUE(endpoint.setUp());
+    ASSERT_TRUE(endpoint.bind(port));
+    EXPECT_EQ(socket->socketDescriptor(), descriptor);
+    ASSERT_TRUE(waitFor([&] { return inbox.received.size() >= 2; }));
+    EXPECT_EQ(inbox.received, (QList<QByteArray>{QByteArray("pur|queued.rtf"), QByteArray()}));
+
+    // A changed port setting binds anew.
+    ASSERT_TRUE(endpoint.bind(port + 1));
+    EXPECT_EQ(endpoint.port(), port + 1);
+    ASSERT_TRUE(endpoint.send(QStringLiteral("pur|moved.rtf")));
+    ASSERT_TRUE(waitFor([&] { return inbox.received.size() >= 3; }));
+    EXPECT_EQ(inbox.received.last(), QByteArray("pur|moved.rtf"));
+}
+
+TEST(Endpoint, TextTooLongForOneDatagramIsNotSent)
+{
+    const quint16 port = 47141;
+    Endpoint endpoint;
+    ASSERT_TRUE(endpoint.bind(port));
+    Inbox inbox(endpoint);
+    EXPECT_FALSE(endpoint.send(QString(datagram::MaxBytes + 1, QLatin1Char('a'))));
+    ASSERT_TRUE(endpoint.send(QStringLiteral("after")));
+    ASSERT_TRUE(waitFor([&] { return !inbox.received.isEmpty(); }));
+    EXPECT_EQ(inbox.received, QList<QByteArray>{QByteArray("after")});
+}
