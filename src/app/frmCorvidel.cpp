@@ -4,12 +4,23 @@
 
 #include "platform/ErrorReport.h"
 #include "protocol/Datagram.h"
+#include "settings/UserProfile.h"
 #include "protocol/Endpoint.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTextCursor>
+#include <QTextList>
+
+// Resources of a static library are registered by hand.
+static void initAppResources()
+{
+    Q_INIT_RESOURCE(app);
+}
 
 namespace corvidel {
 
@@ -30,17 +41,69 @@ QColor fromColorRef(std::uint32_t ref)
 // The lowest work area, in twips, that still takes the normal window layout.
 constexpr long kNormalLayoutMinTwips = 8581;
 
+// Heights of the window and its parts by mode and size, in twips.
+struct FormLayout
+{
+    int window;
+    int outHeight;
+    int rtfOut;
+    int incHeight;
+    int rtfIn;
+};
+
+FormLayout layoutFor(bool admin, bool small)
+{
+    if (admin)
+        return small ? FormLayout{5715, 1905, 1605, 2385, 1605} : FormLayout{6900, 2505, 2205, 2985, 2205};
+    return small ? FormLayout{2910, 1905, 1605, 2385, 1605} : FormLayout{3510, 2505, 2205, 2985, 2205};
+}
+
+// The leading whole number of a text, 0 when it has none, as the classic Val reads it.
+long leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    while (end < t.size() && t[end].isDigit())
+        ++end;
+    return t.left(end).toLong();
+}
+
 } // namespace
 
 frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmCorvidel>()), st(station), m_options(std::move(options)),
       m_winSock(new Endpoint(this))
 {
+    initAppResources();
     ui->setupUi(this);
     lvMsg = ui->lvMsg;
     rtfMsgIn = ui->rtfMsgIn;
     rtfMsgOut = ui->rtfMsgOut;
     lblMsgUser = ui->lblMsgUser;
+    lblMsgCnt = ui->lblMsgCnt;
+    fraOutMsg = ui->fraOutMsg;
+    fraIncMsg = ui->fraIncMsg;
+    picToolBar = ui->picToolBar;
+    comFontSize = ui->comFontSize;
+    cmdBold = ui->cmdBold;
+    cmdItalic = ui->cmdItalic;
+    cmdUnderline = ui->cmdUnderline;
+    cmdLeft = ui->cmdLeft;
+    cmdCenter = ui->cmdCenter;
+    cmdRight = ui->cmdRight;
+    cmdMsgBwd = ui->cmdMsgBwd;
+    cmdMsgFwd = ui->cmdMsgFwd;
+    cmdMsgDelete = ui->cmdMsgDelete;
+    mnuFile = ui->mnuFile;
+    mnuEdit = ui->mnuEdit;
+    mnuFormat = ui->mnuFormat;
+    mnuDefault = ui->mnuDefault;
+    mnuSendMsg = ui->mnuSendMsg;
+    mnuHelp = ui->mnuHelp;
+    nameSeparators();
+    setWindowIcon(imgClient());
     connect(m_winSock, &Endpoint::datagramReceived, this,
             [this](const QByteArray &bytes, const QHostAddress &) { winSock_DataArrival(bytes); });
 }
@@ -111,13 +174,17 @@ int frmCorvidel::Form_Load()
         return endStartUp(startUpMessage(outcome.stop), exitCode);
     }
 
-    // The station's own profile and the window layout it asks for come next, once the
-    // profile files exist: GetUserSettings, then the work area, then SetUsrForm.
+    if (!GetUserSettings())
+        return 6;
     readWorkArea();
+    SetUsrForm();
 
     setUpEndpoint();
     modGeneral::CenterForm(this, QStringLiteral("Screen"), nullptr, &st);
-    // Administrator stations purge expired messages and apply the editor defaults here.
+    if (st.gsUsrMode == QLatin1String("a")) {
+        // The purge of expired messages joins here with the message store.
+        SetUsrDefaults();
+    }
     return 0;
 }
 
@@ -151,6 +218,155 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
         return;
     // Deciding and acting on datagrams comes with the receiving station.
     qCDebug(lcCorvidel).noquote() << "datagram:" << datagram.text();
+}
+
+QIcon frmCorvidel::imgAdmin()
+{
+    initAppResources();
+    return QIcon(QStringLiteral(":/corvidel/admin.svg"));
+}
+
+QIcon frmCorvidel::imgClient()
+{
+    initAppResources();
+    return QIcon(QStringLiteral(":/corvidel/client.svg"));
+}
+
+void frmCorvidel::nameSeparators()
+{
+    // The menus' separators carry names of their own, like every other item.
+    const struct
+    {
+        QMenu *menu;
+        QStringList names;
+    } menus[] = {
+        {ui->mnuFile, {QStringLiteral("mnuHyp1"), QStringLiteral("mnuFileHyp3"), QStringLiteral("mnuFileHyp4"),
+                       QStringLiteral("mnuFileHyp5")}},
+        {ui->mnuEdit, {QStringLiteral("mnuEditHyp1")}},
+        {ui->mnuFormat, {QStringLiteral("mnuFormatHyp1"), QStringLiteral("mnuFormatHyp2")}},
+        {ui->mnuHelp, {QStringLiteral("mnuHelpHyp1")}},
+    };
+    for (const auto &m : menus) {
+        qsizetype next = 0;
+        for (QAction *a : m.menu->actions()) {
+            if (a->isSeparator() && next < m.names.size())
+                a->setObjectName(m.names[next++]);
+        }
+    }
+}
+
+bool frmCorvidel::GetUserSettings()
+{
+    if (const Fault f = modCorvidel::GetUserSettings(st)) {
+        QApplication::restoreOverrideCursor();
+        reportError(*st.msgBox, modCorvidel::UserDataWhere, f);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return false;
+    }
+    lblMsgUser->setText(modCorvidel::userLabelCaption(st));
+    return true;
+}
+
+void frmCorvidel::SetUsrForm()
+{
+    const bool admin = st.gsUsrMode == QLatin1String("a");
+    const bool client = st.gsUsrMode == QLatin1String("c");
+    if (!m_tray)
+        m_tray = new QSystemTrayIcon(this);
+    m_tray->hide();
+    m_tray->setIcon(admin ? imgAdmin() : imgClient());
+    m_tray->setToolTip(admin ? QStringLiteral("Corvidel Admin") : QStringLiteral("Corvidel Client"));
+    m_tray->show();
+    if (!admin && !client)
+        return;
+
+    setWindowIcon(admin ? imgAdmin() : imgClient());
+    for (QMenu *m : {mnuFile, mnuEdit, mnuFormat, mnuHelp})
+        m->menuAction()->setVisible(admin);
+    mnuDefault->setVisible(admin);
+    mnuSendMsg->setVisible(admin);
+    picToolBar->setVisible(admin);
+    fraOutMsg->setVisible(admin);
+
+    const FormLayout l = layoutFor(admin, st.gsFrmSiz == QLatin1String("s"));
+    const double ty = modGeneral::twipsPerPixel(this).y;
+    fraOutMsg->setFixedHeight(modGeneral::twipsToPixels(l.outHeight, ty));
+    rtfMsgOut->setFixedHeight(modGeneral::twipsToPixels(l.rtfOut, ty));
+    fraIncMsg->setFixedHeight(modGeneral::twipsToPixels(l.incHeight, ty));
+    rtfMsgIn->setFixedHeight(modGeneral::twipsToPixels(l.rtfIn, ty));
+    resize(width(), modGeneral::twipsToPixels(l.window, ty));
+}
+
+void frmCorvidel::setToggle(QToolButton *button, QAction *item, bool on)
+{
+    button->setChecked(on);
+    item->setChecked(on);
+}
+
+void frmCorvidel::SetFontMenu()
+{
+    const struct
+    {
+        QAction *item;
+        const char *size;
+    } items[] = {{ui->mnuEditFont10, "10"},
+                 {ui->mnuEditFont12, "12"},
+                 {ui->mnuEditFont14, "14"},
+                 {ui->mnuEditFont18, "18"},
+                 {ui->mnuEditFont24, "24"}};
+    for (const auto &i : items)
+        i.item->setChecked(comFontSize->currentText() == QLatin1String(i.size));
+}
+
+void frmCorvidel::SetUsrDefaults()
+{
+    QTextCharFormat plain;
+    plain.setFontWeight(QFont::Normal);
+    plain.setFontItalic(false);
+    plain.setFontUnderline(false);
+    rtfMsgOut->mergeCurrentCharFormat(plain);
+    setToggle(cmdBold, ui->mnuFormatBold, false);
+    setToggle(cmdItalic, ui->mnuFormatItalic, false);
+    setToggle(cmdUnderline, ui->mnuFormatUnderline, false);
+
+    rtfMsgOut->setAlignment(Qt::AlignLeft);
+    setToggle(cmdLeft, ui->mnuFormatLeft, true);
+    setToggle(cmdCenter, ui->mnuFormatCenter, false);
+    setToggle(cmdRight, ui->mnuFormatRight, false);
+
+    comFontSize->setCurrentText(st.gsUsrFontSize);
+    if (const long size = leadingNumber(st.gsUsrFontSize); size > 0)
+        rtfMsgOut->setFontPointSize(qreal(size));
+    SetFontMenu();
+
+    const struct
+    {
+        const QString &value;
+        QToolButton *button;
+        QAction *item;
+        void (*apply)(QTextCharFormat &, bool);
+    } styles[] = {
+        {st.gsUsrBold, cmdBold, ui->mnuFormatBold,
+         [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }},
+        {st.gsUsrItalic, cmdItalic, ui->mnuFormatItalic, [](QTextCharFormat &f, bool on) { f.setFontItalic(on); }},
+    };
+    for (const auto &s : styles) {
+        if (s.value != QLatin1String("t") && s.value != QLatin1String("f"))
+            continue;
+        const bool on = s.value == QLatin1String("t");
+        QTextCharFormat f;
+        s.apply(f, on);
+        rtfMsgOut->mergeCurrentCharFormat(f);
+        setToggle(s.button, s.item, on);
+    }
+
+    st.glFontColor = std::uint32_t(leadingNumber(st.gsUsrFontColor));
+    const QColor colour = fromColorRef(st.glFontColor);
+    QPalette pal = comFontSize->palette();
+    pal.setColor(QPalette::Text, colour);
+    comFontSize->setPalette(pal);
+    rtfMsgOut->setTextColor(colour);
+    update();
 }
 
 } // namespace corvidel

@@ -4,13 +4,22 @@
 #include "settings/StartUp.h"
 #include "settings/Station.h"
 
+#include <QIcon>
 #include <QMainWindow>
 
 #include <memory>
 
+class QAction;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QMenu;
+class QPushButton;
+class QSystemTrayIcon;
 class QTextEdit;
+class QToolButton;
 class QTreeWidget;
+class QWidget;
 
 namespace Ui {
 class frmCorvidel;
@@ -34,12 +43,44 @@ public:
     // condition, after its message has been answered.
     int Form_Load();
 
+    // Loads the station's profile and shows its user name; false after a profile-file error,
+    // which has been reported and ends the program.
+    bool GetUserSettings();
+    // Applies mode and window size to the window and the tray icon.
+    void SetUsrForm();
+    // Applies the profile's font and style defaults to the outgoing editor.
+    void SetUsrDefaults();
+
     Endpoint &winSock() { return *m_winSock; }
+    QSystemTrayIcon *trayIcon() const { return m_tray; }
+
+    static QIcon imgAdmin();
+    static QIcon imgClient();
 
     QTreeWidget *lvMsg = nullptr;
     QTextEdit *rtfMsgIn = nullptr;
     QTextEdit *rtfMsgOut = nullptr;
     QLabel *lblMsgUser = nullptr;
+    QLabel *lblMsgCnt = nullptr;
+    QGroupBox *fraOutMsg = nullptr;
+    QGroupBox *fraIncMsg = nullptr;
+    QWidget *picToolBar = nullptr;
+    QComboBox *comFontSize = nullptr;
+    QToolButton *cmdBold = nullptr;
+    QToolButton *cmdItalic = nullptr;
+    QToolButton *cmdUnderline = nullptr;
+    QToolButton *cmdLeft = nullptr;
+    QToolButton *cmdCenter = nullptr;
+    QToolButton *cmdRight = nullptr;
+    QPushButton *cmdMsgBwd = nullptr;
+    QPushButton *cmdMsgFwd = nullptr;
+    QPushButton *cmdMsgDelete = nullptr;
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QMenu *mnuFormat = nullptr;
+    QAction *mnuDefault = nullptr;
+    QAction *mnuSendMsg = nullptr;
+    QMenu *mnuHelp = nullptr;
 
 private:
     // Ends start-up with the program's own box (owner "screen", information icon, "&OK").
@@ -47,12 +88,16 @@ private:
     void readWorkArea();
     void setUpEndpoint();
     void winSock_DataArrival(const QByteArray &bytes);
+    void nameSeparators();
+    void setToggle(QToolButton *button, QAction *item, bool on);
+    void SetFontMenu();
 
     std::unique_ptr<Ui::frmCorvidel> ui;
     Station &st;
     StartUpOptions m_options;
     SingleInstance m_instance;
     Endpoint *m_winSock;
+    QSystemTrayIcon *m_tray = nullptr;
 };
 
 } // namespace corvidel

@@ -1,6 +1,5 @@
 #include "GrpFile.h"
 
-#include "settings/Station.h"
 
 namespace corvidel {
 
@@ -28,11 +27,6 @@ bool validGrpNo(int grpNo)
 QString grpFilePath(const QString &dataPath)
 {
     return dataPath + QStringLiteral("/CorvidelGrp.dat");
-}
-
-QString grpFilePath(const Station &st)
-{
-    return grpFilePath(st.gsDataPath);
 }
 
 Fault grpRecCount(const QString &path, int &count)

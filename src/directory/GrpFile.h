@@ -11,7 +11,6 @@
 
 namespace corvidel {
 
-struct Station;
 
 // The shared group file, CorvidelGrp.dat: the names of groups 1 to 32, one record each. Every
 // operation opens the file, does its work and closes it again; records are written in place.
@@ -20,7 +19,6 @@ inline constexpr QLatin1String GrpRecLstWhere{"frmCorvidelSystem GrpRecLst"};
 inline constexpr QLatin1String GrpRecUpdWhere{"frmCorvidelSystem GrpRecUpd"};
 
 QString grpFilePath(const QString &dataPath);
-QString grpFilePath(const Station &st);
 
 // One named group: the trimmed name and GrpNo as stored.
 struct GrpRecEntry

@@ -1,7 +1,6 @@
 #include "UsrFile.h"
 
 #include "RecordFile.h"
-#include "settings/Station.h"
 
 namespace corvidel {
 
@@ -34,11 +33,6 @@ QString key(const QString &login)
 QString usrFilePath(const QString &dataPath)
 {
     return dataPath + QStringLiteral("/CorvidelUsr.dat");
-}
-
-QString usrFilePath(const Station &st)
-{
-    return usrFilePath(st.gsDataPath);
 }
 
 QString usrMembership(const QList<int> &memberGroups)

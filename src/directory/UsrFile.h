@@ -10,7 +10,6 @@
 
 namespace corvidel {
 
-struct Station;
 
 // The shared user profile file, CorvidelUsr.dat. Every operation opens the file, does its work
 // and closes it again; records are numbered from 1 and written in place. A missing file reads
@@ -26,7 +25,6 @@ inline constexpr QLatin1String UsrRecDelWhere{"frmCorvidelSystem UsrRecDel"};
 inline constexpr QLatin1String UsrRecChkExistWhere{"frmCorvidelSystem UsrRecChkExist"};
 
 QString usrFilePath(const QString &dataPath);
-QString usrFilePath(const Station &st);
 
 // What the console edits of a profile. Groups holds the 32 membership flags.
 struct UsrProfile
