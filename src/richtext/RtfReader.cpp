@@ -336,6 +336,13 @@ struct CharProps
     bool operator==(const CharProps &) const = default;
 };
 
+size_t qHash(const CharProps &c, size_t seed = 0)
+{
+    return qHashMulti(seed, c.font, c.halfPoints, c.foreground, c.background, c.link,
+                      (c.bold << 0) | (c.italic << 1) | (c.underline << 2) | (c.strike << 3) | (c.hidden << 4) |
+                          (c.vertical << 5) | (c.caps << 7));
+}
+
 struct PnProps
 {
     quint8 kind = 0; // 0 none, 1 bullet, 2 numbered
@@ -1386,10 +1393,16 @@ private:
         m_run.clear();
     }
 
-    const QTextCharFormat &format(const CharProps &c)
+    // Formats are cached by their properties: one QTextCharFormat per distinct run style.
+    QTextCharFormat format(const CharProps &c)
     {
-        if (m_formatValid && c == m_formatProps)
-            return m_format;
+        if (!m_formatValid) {
+            m_formats.clear();
+            m_formatValid = true;
+        }
+        const auto cached = m_formats.constFind(c);
+        if (cached != m_formats.constEnd())
+            return *cached;
         QTextCharFormat f;
         const auto font = m_fonts.constFind(c.font < 0 ? m_defaultFont : c.font);
         if (font != m_fonts.constEnd() && !font->name.isEmpty())
@@ -1419,10 +1432,8 @@ private:
             f.setAnchor(true);
             f.setAnchorHref(m_links[c.link - 1]);
         }
-        m_format = f;
-        m_formatProps = c;
-        m_formatValid = true;
-        return m_format;
+        m_formats.insert(c, f);
+        return f;
     }
 
     // ---- paragraphs and lists ----------------------------------------------------------
@@ -1691,8 +1702,7 @@ private:
     bool m_parPending = false;
     bool m_cellTab = false;
 
-    QTextCharFormat m_format;
-    CharProps m_formatProps;
+    QHash<CharProps, QTextCharFormat> m_formats;
     bool m_formatValid = false;
 };
 

@@ -381,8 +381,9 @@ private:
                 text(lf.numberPrefix());
                 raw("}");
             }
+            // Qt shows "." when the list sets no suffix of its own.
             raw("{\\pntxta ");
-            text(lf.numberSuffix());
+            text(lf.hasProperty(QTextFormat::ListNumberSuffix) ? lf.numberSuffix() : QStringLiteral("."));
             raw("}");
         }
         raw("}");

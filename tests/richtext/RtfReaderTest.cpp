@@ -25,14 +25,9 @@ QTextBlock blockAt(const QTextDocument &doc, int n)
 
 QTextCharFormat formatOfText(const QTextDocument &doc, const QString &text)
 {
-    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().text().contains(text))
-                return it.fragment().charFormat();
-        }
-    }
-    ADD_FAILURE() << "no run holds " << text.toStdString();
-    return {};
+    const QTextCharFormat f = test::formatOf(doc, text);
+    EXPECT_TRUE(f.isValid()) << "no run holds " << text.toStdString();
+    return f;
 }
 
 } // namespace

@@ -149,6 +149,17 @@ QString describe(const QTextDocument &doc)
     return describeLines(doc).join(u'\n');
 }
 
+QTextCharFormat formatOf(const QTextDocument &doc, const QString &text)
+{
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text().contains(text))
+                return it.fragment().charFormat();
+        }
+    }
+    return {};
+}
+
 QStringList blockTexts(const QTextDocument &doc)
 {
     QStringList texts;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QTextDocument>
 
 #include <memory>
@@ -24,6 +25,9 @@ std::unique_ptr<QTextDocument> readRtfDocument(const QByteArray &rtf, const QFon
 // "center,disc1: plain|[b]bold|[u,#ff0000,->http://x]link". Tabs show as \t, line breaks as \n.
 QString describe(const QTextDocument &document);
 QStringList describeLines(const QTextDocument &document);
+
+// The format of the first run that holds `text` (an invalid format when none does).
+QTextCharFormat formatOf(const QTextDocument &document, const QString &text);
 
 // The paragraphs' plain text.
 QStringList blockTexts(const QTextDocument &document);
