@@ -17,15 +17,6 @@ Endpoint::Endpoint(QObject *parent) : QObject(parent), m_socket(new QUdpSocket(t
 
 Endpoint::~Endpoint() = default;
 
-std::optional<quint16> Endpoint::portFromSetting(const QString &setting)
-{
-    bool ok = false;
-    const uint value = datagram::trimBlanks(setting).toUInt(&ok, 10);
-    if (!ok || value == 0 || value > 65535)
-        return std::nullopt;
-    return quint16(value);
-}
-
 bool Endpoint::bind(quint16 port)
 {
     if (isBound() && port == m_port)

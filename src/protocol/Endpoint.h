@@ -28,9 +28,6 @@ public:
     explicit Endpoint(QObject *parent = nullptr);
     ~Endpoint() override;
 
-    // The port number of the port setting: the whole number of its trimmed text, 1..65535.
-    static std::optional<quint16> portFromSetting(const QString &setting);
-
     // Binds to the port. Binding again to the same port does nothing; another port (the
     // setting was changed) closes the socket and binds anew.
     bool bind(quint16 port);

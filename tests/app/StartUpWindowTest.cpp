@@ -1,11 +1,21 @@
 #include "app/frmCorvidel.h"
 #include "platform/ScriptedMessageBox.h"
+#include "StationWindow.h"
+#include "directory/UsrFile.h"
 #include "protocol/Endpoint.h"
 #include "TestSupport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QGroupBox>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -94,6 +104,109 @@ TEST_F(StartUpWindow, FatalConditionsShowTheirMessageInTheOwnBox)
     EXPECT_TRUE(shown.buttons[1].isEmpty() && shown.buttons[2].isEmpty());
     EXPECT_EQ(shown.text, QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the "
                                          "Public CorvidelSys.ini file.  The program will exit."));
+}
+
+} // namespace
+
+namespace {
+
+using corvidel::test::StartedStation;
+using corvidel::test::StationFolder;
+
+bool menusShown(const frmCorvidel &w)
+{
+    return w.mnuFile->menuAction()->isVisible() && w.mnuEdit->menuAction()->isVisible() &&
+           w.mnuFormat->menuAction()->isVisible() && w.mnuHelp->menuAction()->isVisible() &&
+           w.mnuDefault->isVisible() && w.mnuSendMsg->isVisible();
+}
+
+bool menusHidden(const frmCorvidel &w)
+{
+    return !w.mnuFile->menuAction()->isVisible() && !w.mnuEdit->menuAction()->isVisible() &&
+           !w.mnuFormat->menuAction()->isVisible() && !w.mnuHelp->menuAction()->isVisible() &&
+           !w.mnuDefault->isVisible() && !w.mnuSendMsg->isVisible();
+}
+
+TEST(StationLayout, AClientProfileLaysOutAClient)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("bob"), QStringLiteral("c"));
+    StartedStation s(folder, QStringLiteral("bob"));
+    ASSERT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.st.gsUsrMode, QStringLiteral("c"));
+    EXPECT_TRUE(menusHidden(s.window));
+    EXPECT_TRUE(s.window.picToolBar->isHidden());
+    EXPECT_TRUE(s.window.fraOutMsg->isHidden());
+    EXPECT_FALSE(s.window.fraIncMsg->isHidden());
+    ASSERT_NE(s.window.trayIcon(), nullptr);
+    EXPECT_EQ(s.window.trayIcon()->toolTip(), QStringLiteral("Corvidel Client"));
+    EXPECT_EQ(s.window.lblMsgUser->text(), QStringLiteral(" User Name: bob "));
+    // Client, normal: the incoming editor is 2205 twips (147 pixels at 96 DPI) high.
+    EXPECT_EQ(s.window.rtfMsgIn->height(), 147);
+}
+
+TEST(StationLayout, NoProfileIsAClientInAllUsersOnly)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("someone"), QStringLiteral("a"));
+    StartedStation s(folder, QStringLiteral("carol"));
+    ASSERT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.st.gsUsrMode, QStringLiteral("c"));
+    EXPECT_EQ(s.st.gsUsrGroups, QStringLiteral("x") + QString(31, QLatin1Char('o')));
+    EXPECT_TRUE(menusHidden(s.window));
+    EXPECT_EQ(s.window.trayIcon()->toolTip(), QStringLiteral("Corvidel Client"));
+}
+
+TEST(StationLayout, AnAdministratorGetsTheEditorAndItsDefaults)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("ann"), QStringLiteral("a"), QStringLiteral("s"));
+    // The user's own preferences: size 14, blue, bold.
+    UsrRec r;
+    ASSERT_FALSE(usrRecRead(usrFilePath(folder.data()), 1, r));
+    ASSERT_FALSE(usrRecWriteOwn(usrFilePath(folder.data()), 1,
+                                {QStringLiteral("a"), QStringLiteral("p"), r.groups(), QStringLiteral("g"),
+                                 QStringLiteral("Corvidel.wav"), QStringLiteral("14"), QStringLiteral("16711680"),
+                                 QStringLiteral("t"), QStringLiteral("f")}));
+    StartedStation s(folder, QStringLiteral("ann"));
+    ASSERT_EQ(s.exitCode, 0);
+    EXPECT_TRUE(menusShown(s.window));
+    EXPECT_FALSE(s.window.picToolBar->isHidden());
+    EXPECT_FALSE(s.window.fraOutMsg->isHidden());
+    EXPECT_EQ(s.window.trayIcon()->toolTip(), QStringLiteral("Corvidel Admin"));
+    // Administrator, small: 1605 twips.
+    EXPECT_EQ(s.window.rtfMsgOut->height(), 107);
+
+    EXPECT_EQ(s.window.comFontSize->currentText(), QStringLiteral("14"));
+    EXPECT_TRUE(s.window.findChild<QAction *>(QStringLiteral("mnuEditFont14"))->isChecked());
+    EXPECT_FALSE(s.window.findChild<QAction *>(QStringLiteral("mnuEditFont10"))->isChecked());
+    EXPECT_TRUE(s.window.cmdBold->isChecked());
+    EXPECT_FALSE(s.window.cmdItalic->isChecked());
+    EXPECT_TRUE(s.window.cmdLeft->isChecked());
+    const QTextCharFormat f = s.window.rtfMsgOut->currentCharFormat();
+    EXPECT_EQ(f.fontWeight(), QFont::Bold);
+    EXPECT_EQ(f.fontPointSize(), 14);
+    EXPECT_EQ(f.foreground().color(), QColor(0, 0, 255));
+    EXPECT_EQ(s.st.glFontColor, 16711680u);
+
+    // Every menu separator carries its name.
+    for (const char *name : {"mnuHyp1", "mnuFileHyp3", "mnuFileHyp4", "mnuFileHyp5", "mnuEditHyp1", "mnuFormatHyp1",
+                             "mnuFormatHyp2", "mnuHelpHyp1"}) {
+        const QAction *sep = s.window.findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(sep, nullptr) << name;
+        EXPECT_TRUE(sep->isSeparator()) << name;
+    }
+}
+
+TEST(StationLayout, AProfileFileErrorEndsTheProgramWithItsReport)
+{
+    StationFolder folder;
+    QDir().mkpath(usrFilePath(folder.data())); // a folder where the file should be
+    StartedStation s(folder, QStringLiteral("ann"));
+    EXPECT_EQ(s.exitCode, 6);
+    ASSERT_EQ(s.box.shown().size(), 1);
+    EXPECT_TRUE(s.box.shown()[0].text.startsWith(QStringLiteral("modCorvidel gsUserData Error # ")));
+    EXPECT_EQ(s.box.shown()[0].caption, QStringLiteral("Corvidel"));
 }
 
 } // namespace

@@ -30,15 +30,6 @@ struct Inbox
 
 } // namespace
 
-TEST(Endpoint, PortSetting)
-{
-    EXPECT_EQ(Endpoint::portFromSetting(QStringLiteral("5891")), quint16(5891));
-    EXPECT_EQ(Endpoint::portFromSetting(QStringLiteral("  5891 ")), quint16(5891));
-    EXPECT_EQ(Endpoint::portFromSetting(QStringLiteral("65535")), quint16(65535));
-    for (const char *bad : {"", "0", "65536", "-1", "58x1", "port"})
-        EXPECT_EQ(Endpoint::portFromSetting(QString::fromLatin1(bad)), std::nullopt) << bad;
-}
-
 TEST(Endpoint, TwoEndpointsOnOnePortBothReceiveEveryBroadcastTheirOwnIncluded)
 {
     const quint16 port = 47101;

@@ -1,0 +1,20 @@
+#include "StationWindow.h"
+
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace corvidel;
+using namespace corvidel::test;
+
+TEST(ShortScreen, ForcesTheSmallLayoutWhateverTheProfileSays)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("ann"), QStringLiteral("a"), QStringLiteral("n"));
+    StartedStation s(folder, QStringLiteral("ann"));
+    ASSERT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.st.glWorkHeight, 8580);
+    EXPECT_EQ(s.st.gsFrmSiz, QStringLiteral("s"));
+    // Administrator, small: the outgoing editor is 1605 twips high.
+    EXPECT_EQ(s.window.rtfMsgOut->height(), 107);
+}
