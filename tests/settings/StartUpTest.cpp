@@ -120,7 +120,8 @@ TEST(PortNumber, OnlyWholeNumbersThatArePorts)
 {
     EXPECT_EQ(portNumber(QStringLiteral("5891")), 5891);
     EXPECT_EQ(portNumber(QStringLiteral(" 5891 ")), 5891);
-    for (const char *bad : {"", "58a1", "0", "65536", "-1", "5.8", "&H10"})
+    EXPECT_EQ(portNumber(QStringLiteral("65535")), 65535);
+    for (const char *bad : {"", "58a1", "0", "65536", "-1", "5.8", "&H10", "port", "\u0665"})
         EXPECT_EQ(portNumber(QString::fromLatin1(bad)), 0) << bad;
 }
 
