@@ -1,0 +1,161 @@
+#include "Receiver.h"
+
+namespace corvidel::receive {
+
+namespace {
+
+// Network text in a log line: control characters written as escapes, so a name cannot forge
+// lines of its own.
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+Decision newMessage(const Station &st, const ParsedDatagram &d, const MessageIndex &index, const QString &to,
+                    const QString &group)
+{
+    const QString file = d.messageFile();
+    if (!datagram::isPlainMessageFileName(file))
+        return UnsafeFileName{file};
+    if (index.contains(file))
+        return Duplicate{file};
+    NewMessage m;
+    m.entry = {MessageIndex::stampOf(st.now()), file, d.sender(), to, group};
+    m.showNow = st.gsShowRecent != QLatin1String("false") || index.isEmpty();
+    m.sound = alertSound(st);
+    m.notify = notifyMode(st.gsNotifyMode);
+    return m;
+}
+
+Decision control(Station &st, const ParsedDatagram &d)
+{
+    // The flag swallows the next control datagram whoever it is for.
+    if (st.gbCtlIgnore) {
+        st.gbCtlIgnore = false;
+        return ControlIgnored{};
+    }
+    if (!d.addresses(st.gsUserName, st.gsUsrGroups))
+        return Ignore{};
+    Control c;
+    c.action = d.action();
+    c.actionKeyword = d.actionKeyword();
+    for (qsizetype n = 3; n < d.fieldCount(); ++n)
+        c.arguments.append(datagram::trimBlanks(d.field(n)));
+    return c;
+}
+
+} // namespace
+
+AlertSound alertSound(const Station &st)
+{
+    AlertSound s;
+    if (st.gsUsrWavFile == QLatin1String("None")) {
+        s.beep = true;
+        return s;
+    }
+    if (st.gsUsrWavFile.size() < 4) {
+        s.fault = {errnum::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument")};
+        return s;
+    }
+    s.name = st.gsUsrWavFile.chopped(4);
+    s.path = st.gsAppPath + s.name + QLatin1String(".wav");
+    return s;
+}
+
+NotifyMode notifyMode(const QString &gsNotifyMode)
+{
+    if (gsNotifyMode == QLatin1String("p"))
+        return NotifyMode::Popup;
+    if (gsNotifyMode == QLatin1String("f"))
+        return NotifyMode::Flash;
+    return NotifyMode::None;
+}
+
+Decision decide(Station &st, const ParsedDatagram &d, const MessageIndex &index)
+{
+    switch (d.command()) {
+    case Command::Empty:
+    case Command::Unknown:
+        return Ignore{};
+    case Command::Sch:
+        return d.namesScheduler(st.gsSchedulerPc) ? Decision(SchedulerActive{}) : Decision(Ignore{});
+    default:
+        break;
+    }
+    // Every field is read before anything is compared, so a short datagram is a fault even
+    // when it is not for this station.
+    if (Fault f = d.checkFields())
+        return FieldFault{f};
+
+    switch (d.command()) {
+    case Command::Usr:
+        if (!d.addresses(st.gsUserName, st.gsUsrGroups))
+            return Ignore{};
+        return newMessage(st, d, index, d.recipient(), QString());
+    case Command::Grp:
+        if (!d.addresses(st.gsUserName, st.gsUsrGroups))
+            return Ignore{};
+        return newMessage(st, d, index, QString(), d.groupFlags());
+    case Command::Ctu:
+    case Command::Ctg:
+        return control(st, d);
+    case Command::Pur: {
+        const QString file = d.messageFile();
+        if (!datagram::isPlainMessageFileName(file))
+            return UnsafeFileName{file};
+        return Purge{file};
+    }
+    default:
+        return Ignore{};
+    }
+}
+
+QString describe(const Decision &decision)
+{
+    struct
+    {
+        QString operator()(const Ignore &) const { return QStringLiteral("ignored"); }
+        QString operator()(const FieldFault &f) const
+        {
+            return QStringLiteral("too few fields (error %1)").arg(f.fault.number);
+        }
+        QString operator()(const NewMessage &m) const
+        {
+            return QStringLiteral("new message %1 from %2")
+                .arg(printable(m.entry.file), printable(m.entry.from));
+        }
+        QString operator()(const Duplicate &d) const
+        {
+            return QStringLiteral("duplicate of %1 dropped").arg(printable(d.file));
+        }
+        QString operator()(const UnsafeFileName &u) const
+        {
+            return QStringLiteral("unsafe message file name dropped: %1").arg(printable(u.file));
+        }
+        QString operator()(const Purge &p) const
+        {
+            return QStringLiteral("purge of %1").arg(printable(p.file));
+        }
+        QString operator()(const SchedulerActive &) const { return QStringLiteral("scheduler is active"); }
+        QString operator()(const Control &c) const
+        {
+            return QStringLiteral("control action \"%1\" dropped: control actions are not carried out")
+                .arg(printable(c.actionKeyword));
+        }
+        QString operator()(const ControlIgnored &) const
+        {
+            return QStringLiteral("control datagram ignored once, as asked");
+        }
+    } visitor;
+    return std::visit(visitor, decision);
+}
+
+} // namespace corvidel::receive

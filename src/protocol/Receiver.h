@@ -1,0 +1,119 @@
+#pragma once
+
+#include "Datagram.h"
+#include "MessageIndex.h"
+#include "platform/Fault.h"
+#include "settings/Station.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+// What a received datagram means for this station, decided as plain code over the station
+// state. The main window's data-arrival handler applies the result: it lists, shows, plays,
+// pops up or flashes; nothing here touches a window.
+namespace corvidel::receive {
+
+// Dropped without a trace: a zero-length datagram, an unknown keyword, a datagram for another
+// station, an "sch" that names another scheduler (or whose fields are missing: "sch" ignores
+// errors).
+struct Ignore
+{
+    friend bool operator==(const Ignore &, const Ignore &) = default;
+};
+
+// Fewer fields than the command uses: the window shows the error report
+// "frmCorvidel DataArrival Error # " and does nothing else.
+struct FieldFault
+{
+    Fault fault;
+};
+
+// The beep, or a sound file of the program folder.
+struct AlertSound
+{
+    bool beep = false;
+    // What PlayWavFile takes (the profile's name less its last four characters, to which it
+    // appends ".wav"), and the file that is then played.
+    QString name;
+    QString path;
+    // The profile's name is shorter than four characters. The window reports it as a
+    // data-arrival error after listing (and maybe showing) the message, and then stops: no
+    // sound, no pop-up, no count refresh.
+    Fault fault;
+};
+
+enum class NotifyMode {
+    Popup, // "p": stop flashing, raise the window
+    Flash, // "f": flash while minimised, else stop flashing
+    None,  // anything else: only make the window visible
+};
+
+// A message addressed to this station and not yet listed. The window lists `entry` and
+// selects it; when `showNow` it loads it (LoadMsgFile) and refreshes the count; then the
+// sound, the window made visible, the notify mode, and the count once more.
+struct NewMessage
+{
+    MessageEntry entry;
+    bool showNow = false;
+    AlertSound sound;
+    NotifyMode notify = NotifyMode::None;
+};
+
+// The file is listed already: the same message reported twice is listed once.
+struct Duplicate
+{
+    QString file;
+};
+
+// A message file name that could leave the Messages folder (a "/", "..", control
+// characters): dropped and logged.
+struct UnsafeFileName
+{
+    QString file;
+};
+
+// "pur": remove every listed entry whose file equals `file` exactly (case kept).
+struct Purge
+{
+    QString file;
+};
+
+// "sch" naming this station's scheduler: the schedule editor shows "Scheduler is active...".
+struct SchedulerActive
+{
+    friend bool operator==(const SchedulerActive &, const SchedulerActive &) = default;
+};
+
+// An addressed "ctu" or "ctg". The actions are not carried out yet: the window drops and
+// logs these.
+struct Control
+{
+    ControlAction action = ControlAction::Unknown;
+    QString actionKeyword; // trimmed, lower-cased
+    QStringList arguments; // fields 3 and later, trimmed, case kept
+};
+
+// A "ctu" or "ctg" that arrived while gbCtlIgnore was set (normally the station's own echo of
+// a command it sent): dropped, and the flag has been reset.
+struct ControlIgnored
+{
+    friend bool operator==(const ControlIgnored &, const ControlIgnored &) = default;
+};
+
+using Decision = std::variant<Ignore, FieldFault, NewMessage, Duplicate, UnsafeFileName, Purge,
+                              SchedulerActive, Control, ControlIgnored>;
+
+// Decides one datagram. The only state it changes is gbCtlIgnore, reset by the control
+// datagram it drops. The arrival stamp of a new message comes from st.now().
+Decision decide(Station &st, const ParsedDatagram &datagram, const MessageIndex &index);
+
+// The alert sound of the station's profile (gsUsrWavFile, "None" for the beep).
+AlertSound alertSound(const Station &st);
+NotifyMode notifyMode(const QString &gsNotifyMode);
+
+// One line for the log, naming the decision and its file or action.
+QString describe(const Decision &decision);
+
+} // namespace corvidel::receive

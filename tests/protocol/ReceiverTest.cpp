@@ -1,0 +1,379 @@
+// The receive decisions. Where the wire drives a decision, the datagrams travel as real UDP
+// broadcasts between two endpoints in the private network namespace of tests/isolated.
+
+#include "protocol/Receiver.h"
+#include "TestSupport.h"
+#include "platform/ScriptedMessageBox.h"
+#include "protocol/Endpoint.h"
+
+#include <gtest/gtest.h>
+
+using namespace corvidel;
+using namespace corvidel::receive;
+using corvidel::test::waitFor;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 25), QTime(14, 5, 9));
+
+QString flags(std::initializer_list<int> groups, int length = datagram::GroupFlagCount)
+{
+    QString out(length, QLatin1Char('o'));
+    for (int g : groups)
+        out[g - 1] = QLatin1Char('x');
+    return out;
+}
+
+struct TestStation
+{
+    TestStation() : st(box, Identity{QStringLiteral("pc07"), QStringLiteral("host07")}, [] { return kNow; })
+    {
+        st.gsUserName = QStringLiteral("pc07");
+        st.gsUsrGroups = flags({3, 5});
+        st.gsShowRecent = QStringLiteral("false");
+        st.gsUsrWavFile = QStringLiteral("Corvidel.wav");
+        st.gsAppPath = QStringLiteral("/opt/corvidel/");
+        st.gsNotifyMode = QStringLiteral("p");
+        st.gsSchedulerPc = QStringLiteral("schedpc");
+    }
+
+    // Decides a datagram and applies it to the index as the window does.
+    Decision receive(const QByteArray &bytes)
+    {
+        Decision d = decide(st, ParsedDatagram::fromBytes(bytes), index);
+        if (const auto *m = std::get_if<NewMessage>(&d))
+            index.add(m->entry);
+        else if (const auto *p = std::get_if<Purge>(&d))
+            lastPurged = index.removeAllByFile(p->file);
+        return d;
+    }
+
+    ScriptedMessageBox box;
+    Station st;
+    MessageIndex index;
+    QList<qsizetype> lastPurged;
+};
+
+// A sender and the station's endpoint on one port. Each exchange starts with the sender's
+// set-up, whose zero-length datagram the station receives first.
+class Wire
+{
+public:
+    explicit Wire(quint16 port)
+    {
+        m_bound = m_station.bind(port) && m_sender.bind(port);
+        QObject::connect(&m_station, &Endpoint::datagramReceived, &m_station,
+                         [this](const QByteArray &bytes, const QHostAddress &) { m_received.append(bytes); });
+    }
+
+    bool bound() const { return m_bound; }
+
+    QList<QByteArray> exchange(const QStringList &texts)
+    {
+        m_received.clear();
+        if (!m_sender.setUp())
+            return {};
+        for (const QString &text : texts) {
+            if (!m_sender.send(text))
+                return {};
+        }
+        const qsizetype expected = texts.size() + 1;
+        if (!waitFor([&] { return m_received.size() >= expected; }))
+            return {};
+        return m_received;
+    }
+
+private:
+    Endpoint m_station;
+    Endpoint m_sender;
+    QList<QByteArray> m_received;
+    bool m_bound = false;
+};
+
+} // namespace
+
+TEST(Receiver, AddressingByNameAndGroupFlagsOverTheWire)
+{
+    struct Row
+    {
+        QString text;
+        bool listed;
+        MessageEntry entry; // stamp filled below
+    };
+    const QString stamp = QStringLiteral("20240325140509");
+    const QString admin = QStringLiteral("admin");
+    const Row rows[] = {
+        // Name in capitals, file name in capitals, blanks: the station's name lower-cased matches.
+        {QStringLiteral("usr| PC07 |Admin| 20240101000001.RTF "),
+         true,
+         {stamp, QStringLiteral("20240101000001.rtf"), admin, QStringLiteral("pc07"), QString()}},
+        {QStringLiteral("usr|pc08|admin|20240101000002.rtf"), false, {}},
+        // Group 3 flagged: the station is a member.
+        {QStringLiteral("grp|") + flags({3}) + QStringLiteral("|admin|20240101000003.rtf"),
+         true,
+         {stamp, QStringLiteral("20240101000003.rtf"), admin, QString(), flags({3})}},
+        {QStringLiteral("grp|") + flags({1, 2, 4}) + QStringLiteral("|admin|20240101000004.rtf"), false, {}},
+        // Fewer than 32 flags compare only the positions given; capitals are lower-cased.
+        {QStringLiteral("grp|OOOOX|admin|20240101000005.rtf"),
+         true,
+         {stamp, QStringLiteral("20240101000005.rtf"), admin, QString(), QStringLiteral("oooox")}},
+        {QStringLiteral("grp|xx|admin|20240101000006.rtf"), false, {}},
+        // Keywords are compared exactly.
+        {QStringLiteral("USR|pc07|admin|20240101000007.rtf"), false, {}},
+        {QStringLiteral("msg|pc07|admin|20240101000008.rtf"), false, {}},
+    };
+
+    Wire wire(47201);
+    ASSERT_TRUE(wire.bound());
+    QStringList texts;
+    for (const Row &row : rows)
+        texts << row.text;
+    const QList<QByteArray> received = wire.exchange(texts);
+    ASSERT_EQ(received.size(), qsizetype(std::size(rows)) + 1);
+
+    TestStation station;
+    // The set-up's zero-length datagram comes first and changes nothing.
+    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(0))));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].text.toStdString());
+        const Decision d = station.receive(received.at(qsizetype(i) + 1));
+        if (rows[i].listed) {
+            const auto *m = std::get_if<NewMessage>(&d);
+            ASSERT_NE(m, nullptr) << describe(d).toStdString();
+            EXPECT_EQ(m->entry, rows[i].entry);
+        } else {
+            EXPECT_TRUE(std::holds_alternative<Ignore>(d)) << describe(d).toStdString();
+        }
+    }
+    EXPECT_EQ(station.index.count(), 3);
+}
+
+TEST(Receiver, TheSameFileAnnouncedTwiceIsListedOnce)
+{
+    Wire wire(47202);
+    ASSERT_TRUE(wire.bound());
+    const QList<QByteArray> received = wire.exchange({
+        QStringLiteral("usr|pc07|admin|20240101000001.rtf"),
+        QStringLiteral("usr|pc07|admin|20240101000001.rtf"),
+        // The same file through a group, written in capitals: still the same listed file.
+        QStringLiteral("grp|") + flags({5}) + QStringLiteral("|admin|20240101000001.RTF"),
+    });
+    ASSERT_EQ(received.size(), 4);
+
+    TestStation station;
+    station.receive(received.at(0));
+    EXPECT_TRUE(std::holds_alternative<NewMessage>(station.receive(received.at(1))));
+    for (int i : {2, 3}) {
+        const Decision d = station.receive(received.at(i));
+        const auto *dup = std::get_if<Duplicate>(&d);
+        ASSERT_NE(dup, nullptr) << describe(d).toStdString();
+        EXPECT_EQ(dup->file, QStringLiteral("20240101000001.rtf"));
+    }
+    EXPECT_EQ(station.index.count(), 1);
+}
+
+TEST(Receiver, PurgeRemovesEveryListedCopyAndNothingElse)
+{
+    const QString a = QStringLiteral("20240101000001.rtf");
+    const QString b = QStringLiteral("20240101000002.rtf");
+    Wire wire(47203);
+    ASSERT_TRUE(wire.bound());
+    const QList<QByteArray> received = wire.exchange({
+        QStringLiteral("pur|20240101000009.rtf"), // not listed
+        QStringLiteral("pur|20240101000001.RTF"), // compared exactly: capitals do not match
+        QStringLiteral("pur| 20240101000001.rtf "),
+    });
+    ASSERT_EQ(received.size(), 4);
+
+    TestStation station;
+    for (const QString &file : {a, b, a, a, b})
+        station.index.add({QStringLiteral("20240325140509"), file, QStringLiteral("admin"), {}, {}});
+
+    for (int i : {1, 2}) {
+        const Decision d = station.receive(received.at(i));
+        ASSERT_TRUE(std::holds_alternative<Purge>(d)) << describe(d).toStdString();
+        EXPECT_TRUE(station.lastPurged.isEmpty());
+        EXPECT_EQ(station.index.count(), 5);
+    }
+    const Decision d = station.receive(received.at(3));
+    ASSERT_TRUE(std::holds_alternative<Purge>(d));
+    EXPECT_EQ(std::get<Purge>(d).file, a);
+    // Each position as the index stood just before that removal.
+    EXPECT_EQ(station.lastPurged, (QList<qsizetype>{0, 1, 1}));
+    ASSERT_EQ(station.index.count(), 2);
+    EXPECT_EQ(station.index.at(0).file, b);
+    EXPECT_EQ(station.index.at(1).file, b);
+}
+
+TEST(Receiver, ShowRecentDecidesWhetherALaterMessageIsShownAtOnce)
+{
+    struct Row
+    {
+        const char *showRecent;
+        bool secondShown;
+    };
+    // Only the exact text "false" keeps the older message on display.
+    const Row rows[] = {{"false", false}, {"true", true}, {"False", true}, {"", true}};
+    Wire wire(47204);
+    ASSERT_TRUE(wire.bound());
+    const QList<QByteArray> received = wire.exchange({QStringLiteral("usr|pc07|admin|20240101000001.rtf"),
+                                                      QStringLiteral("usr|pc07|admin|20240101000002.rtf")});
+    ASSERT_EQ(received.size(), 3);
+
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.showRecent);
+        TestStation station;
+        station.st.gsShowRecent = QString::fromLatin1(row.showRecent);
+        const Decision first = station.receive(received.at(1));
+        const Decision second = station.receive(received.at(2));
+        ASSERT_TRUE(std::holds_alternative<NewMessage>(first));
+        ASSERT_TRUE(std::holds_alternative<NewMessage>(second));
+        // The first message of an empty index is always shown.
+        EXPECT_TRUE(std::get<NewMessage>(first).showNow);
+        EXPECT_EQ(std::get<NewMessage>(second).showNow, row.secondShown);
+        EXPECT_EQ(station.index.count(), 2);
+    }
+}
+
+TEST(Receiver, TooFewFieldsIsAFaultEvenForAnotherStation)
+{
+    const char *texts[] = {"usr|pc07|admin", "usr|pc99|admin", "grp|xxxx", "ctu|pc07", "ctg", "pur"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        TestStation station;
+        station.st.gbCtlIgnore = true;
+        const Decision d =
+            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(text)), station.index);
+        const auto *f = std::get_if<FieldFault>(&d);
+        ASSERT_NE(f, nullptr) << describe(d).toStdString();
+        EXPECT_EQ(f->fault.number, errnum::SubscriptOutOfRange);
+        // The fields are read before the control flag is looked at.
+        EXPECT_TRUE(station.st.gbCtlIgnore);
+    }
+}
+
+TEST(Receiver, SchedulerAnswerIgnoresErrorsAndComparesWithTheSettingAsStored)
+{
+    struct Row
+    {
+        const char *text;
+        const char *setting;
+        bool active;
+    };
+    const Row rows[] = {
+        {"sch|SchedPC", "schedpc", true},  {"sch| schedpc ", "schedpc", true},
+        {"sch|schedpc", "SchedPC", false}, {"sch|other", "schedpc", false},
+        {"sch", "schedpc", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        TestStation station;
+        station.st.gsSchedulerPc = QString::fromLatin1(row.setting);
+        const Decision d =
+            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(row.text)), station.index);
+        EXPECT_EQ(std::holds_alternative<SchedulerActive>(d), row.active) << describe(d).toStdString();
+        EXPECT_EQ(std::holds_alternative<Ignore>(d), !row.active) << describe(d).toStdString();
+    }
+}
+
+TEST(Receiver, ControlDatagramsAreAddressedAndTheIgnoreFlagSwallowsExactlyOne)
+{
+    const QString ctg = datagram::ctg(flags({5}), datagram::msgboxPart(1, QStringLiteral("Back up now")));
+    Wire wire(47205);
+    ASSERT_TRUE(wire.bound());
+    const QList<QByteArray> received = wire.exchange({
+        ctg,                                                              // swallowed by the flag
+        ctg,                                                              // addressed
+        datagram::ctu(QStringLiteral("PC07"), QStringLiteral("logoff|")), // addressed by name
+        datagram::ctu(QStringLiteral("pc08"), QStringLiteral("logoff|")), // another station
+        datagram::ctg(flags({1}), QStringLiteral("logoff|")),             // another group
+    });
+    ASSERT_EQ(received.size(), 6);
+
+    TestStation station;
+    station.st.gbCtlIgnore = true;
+    EXPECT_TRUE(std::holds_alternative<ControlIgnored>(station.receive(received.at(1))));
+    EXPECT_FALSE(station.st.gbCtlIgnore);
+
+    const Decision box = station.receive(received.at(2));
+    const auto *c = std::get_if<Control>(&box);
+    ASSERT_NE(c, nullptr) << describe(box).toStdString();
+    EXPECT_EQ(c->action, ControlAction::MsgBox);
+    EXPECT_EQ(c->arguments, QStringList{QStringLiteral("1Back up now")});
+
+    const Decision logoff = station.receive(received.at(3));
+    ASSERT_TRUE(std::holds_alternative<Control>(logoff)) << describe(logoff).toStdString();
+    EXPECT_EQ(std::get<Control>(logoff).action, ControlAction::LogOff);
+
+    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(4))));
+    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(5))));
+
+    // The flag swallows the next control datagram even when it is for another station.
+    station.st.gbCtlIgnore = true;
+    EXPECT_TRUE(std::holds_alternative<ControlIgnored>(station.receive(received.at(4))));
+    EXPECT_FALSE(station.st.gbCtlIgnore);
+    EXPECT_TRUE(station.index.isEmpty());
+}
+
+TEST(Receiver, AMessageFileNameThatIsNoPlainFileNameIsDropped)
+{
+    const QString names[] = {QStringLiteral("../CorvidelSys.ini"), QStringLiteral("sub/20240101000001.rtf"),
+                             QStringLiteral("/etc/passwd"),
+                             QStringLiteral("2024\x01"
+                                            "0101.rtf"),
+                             QStringLiteral("..")};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        TestStation station;
+        for (const QString &text :
+             {datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), name),
+              datagram::grp(flags({3}), QStringLiteral("admin"), name), datagram::pur(name)}) {
+            const Decision d = station.receive(text.toLatin1());
+            EXPECT_TRUE(std::holds_alternative<UnsafeFileName>(d)) << describe(d).toStdString();
+            // The log line cannot be split by what the name holds.
+            EXPECT_FALSE(describe(d).contains(QChar(1)));
+        }
+        EXPECT_TRUE(station.index.isEmpty());
+        // For another station nothing is looked at.
+        const Decision other =
+            station.receive(datagram::usr(QStringLiteral("pc08"), QStringLiteral("admin"), name).toLatin1());
+        EXPECT_TRUE(std::holds_alternative<Ignore>(other));
+    }
+}
+
+TEST(Receiver, AlertSoundAndNotifyModeComeFromTheProfile)
+{
+    struct Row
+    {
+        const char *wavFile;
+        bool beep;
+        const char *name;
+        const char *path;
+        int fault;
+    };
+    const Row rows[] = {
+        {"None", true, "", "", 0},
+        {"Corvidel.wav", false, "Corvidel", "/opt/corvidel/Corvidel.wav", 0},
+        // The last four characters go whatever they are.
+        {"chimes", false, "ch", "/opt/corvidel/ch.wav", 0},
+        {"none", false, "", "/opt/corvidel/.wav", 0},
+        {"abc", false, "", "", errnum::InvalidProcedureCall},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.wavFile);
+        TestStation station;
+        station.st.gsUsrWavFile = QString::fromLatin1(row.wavFile);
+        const Decision d = station.receive("usr|pc07|admin|20240101000001.rtf");
+        ASSERT_TRUE(std::holds_alternative<NewMessage>(d));
+        const AlertSound &s = std::get<NewMessage>(d).sound;
+        EXPECT_EQ(s.beep, row.beep);
+        EXPECT_EQ(s.name, QString::fromLatin1(row.name));
+        EXPECT_EQ(s.path, QString::fromLatin1(row.path));
+        EXPECT_EQ(s.fault.number, row.fault);
+    }
+
+    EXPECT_EQ(notifyMode(QStringLiteral("p")), NotifyMode::Popup);
+    EXPECT_EQ(notifyMode(QStringLiteral("f")), NotifyMode::Flash);
+    EXPECT_EQ(notifyMode(QStringLiteral("n")), NotifyMode::None);
+    EXPECT_EQ(notifyMode(QStringLiteral("P")), NotifyMode::None);
+}
