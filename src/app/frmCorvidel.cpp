@@ -2,6 +2,8 @@
 
 #include "ui_frmCorvidel.h"
 
+#include "StationTray.h"
+
 #include "platform/ErrorReport.h"
 #include "protocol/Datagram.h"
 #include "settings/UserProfile.h"
@@ -12,7 +14,9 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScreen>
-#include <QSystemTrayIcon>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QTextCursor>
 #include <QTextList>
 
@@ -74,7 +78,7 @@ long leadingNumber(const QString &text)
 
 frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::frmCorvidel>()), st(station), m_options(std::move(options)),
-      m_winSock(new Endpoint(this))
+      m_winSock(new Endpoint(this)), m_tray(new StationTray(this)), m_timFlash(new QTimer(this))
 {
     initAppResources();
     ui->setupUi(this);
@@ -104,6 +108,13 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     mnuHelp = ui->mnuHelp;
     nameSeparators();
     setWindowIcon(imgClient());
+    m_timFlash->setObjectName(QStringLiteral("timFlash"));
+    m_timFlash->setInterval(1000);
+    connect(m_timFlash, &QTimer::timeout, this, &frmCorvidel::timFlash_Timer);
+    connect(m_tray, &StationTray::leftClicked, this, &frmCorvidel::trayIcon_Click);
+    connectMenus();
+    // The window sees key presses before its controls.
+    qApp->installEventFilter(this);
     connect(m_winSock, &Endpoint::datagramReceived, this,
             [this](const QByteArray &bytes, const QHostAddress &) { winSock_DataArrival(bytes); });
 }
@@ -185,6 +196,9 @@ int frmCorvidel::Form_Load()
         // The purge of expired messages joins here with the message store.
         SetUsrDefaults();
     }
+    // Without a tray the window waits minimised on the task bar, where the user can find it.
+    if (!m_tray->isAvailable())
+        showMinimized();
     return 0;
 }
 
@@ -271,12 +285,8 @@ void frmCorvidel::SetUsrForm()
 {
     const bool admin = st.gsUsrMode == QLatin1String("a");
     const bool client = st.gsUsrMode == QLatin1String("c");
-    if (!m_tray)
-        m_tray = new QSystemTrayIcon(this);
-    m_tray->hide();
-    m_tray->setIcon(admin ? imgAdmin() : imgClient());
-    m_tray->setToolTip(admin ? QStringLiteral("Corvidel Admin") : QStringLiteral("Corvidel Client"));
-    m_tray->show();
+    m_tray->show(admin ? imgAdmin() : imgClient(),
+                 admin ? QStringLiteral("Corvidel Admin") : QStringLiteral("Corvidel Client"));
     if (!admin && !client)
         return;
 
@@ -367,6 +377,152 @@ void frmCorvidel::SetUsrDefaults()
     comFontSize->setPalette(pal);
     rtfMsgOut->setTextColor(colour);
     update();
+}
+
+void frmCorvidel::connectMenus()
+{
+    connect(ui->cmdExit, &QToolButton::clicked, this, &frmCorvidel::cmdExit_Click);
+    connect(ui->mnuFileExit, &QAction::triggered, this, &frmCorvidel::cmdExit_Click);
+    // Their windows come later; until then they offer nothing.
+    for (QAction *a : {ui->mnuFileNew, ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFilePrint, ui->mnuFileScheduler,
+                       ui->mnuFileSetup, ui->mnuDefault, ui->mnuSendMsg, ui->mnuHelpAbout})
+        a->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdNew, ui->cmdOpen, ui->cmdSave, ui->cmdPrint, ui->cmdColor,
+                                                      ui->cmdSend})
+        w->setEnabled(false);
+}
+
+void frmCorvidel::PopUpForm()
+{
+    showNormal();
+    update();
+    setVisible(true);
+    showNormal();
+    modGeneral::SetFormTopMost(this, true);
+    modGeneral::SetFormTopMost(this, false);
+}
+
+void frmCorvidel::goToTray()
+{
+    if (m_tray->isAvailable()) {
+        hide();
+        setWindowState(windowState() | Qt::WindowMinimized);
+    } else {
+        showMinimized();
+    }
+}
+
+void frmCorvidel::cmdExit_Click()
+{
+    modGeneral::SetFormTopMost(this, false);
+    m_timFlash->stop();
+    m_tray->stopBlinking();
+    goToTray();
+}
+
+void frmCorvidel::trayIcon_Click()
+{
+    m_timFlash->stop();
+    m_tray->stopBlinking();
+    PopUpForm();
+    SetUsrDefaults();
+    if (st.gsUsrMode == QLatin1String("a"))
+        rtfMsgOut->setFocus();
+    else
+        rtfMsgIn->setFocus();
+}
+
+void frmCorvidel::timFlash_Timer()
+{
+    QApplication::alert(this);
+    m_tray->blink();
+}
+
+void frmCorvidel::Form_Activate()
+{
+    showNormal();
+    m_timFlash->stop();
+    m_tray->stopBlinking();
+    // A prepared send goes out here once sending exists.
+    if (st.gbUsrUpdate) {
+        st.gbUsrUpdate = false;
+        if (GetUserSettings()) {
+            SetUsrForm();
+            if (st.gsUsrMode == QLatin1String("a"))
+                SetUsrDefaults();
+        }
+        update();
+    }
+    if (!st.gbFirstActivate && st.gsUsrMode == QLatin1String("a")) {
+        if (!rtfMsgOut->document()->isEmpty())
+            rtfMsgOut->moveCursor(QTextCursor::End);
+        rtfMsgOut->setFocus();
+    }
+    st.gbFirstActivate = false;
+}
+
+void frmCorvidel::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void frmCorvidel::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_timFlash->stop();
+    m_tray->stopBlinking();
+}
+
+void frmCorvidel::closeEvent(QCloseEvent *event)
+{
+    if (!st.gbAppClose) {
+        event->ignore();
+        cmdExit_Click();
+        return;
+    }
+    // The program really ends.
+    m_tray->remove();
+    modGeneral::SetFormTopMost(this, false);
+    m_timFlash->stop();
+    m_winSock->close();
+    event->accept();
+    hide();
+    QApplication::quit();
+}
+
+void frmCorvidel::clearOutgoing()
+{
+    rtfMsgOut->clear();
+}
+
+bool frmCorvidel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    // Only keys meant for this window or its controls.
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this)
+        return QMainWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (mods == (Qt::ControlModifier | Qt::AltModifier) && key->key() == Qt::Key_X) {
+        st.gbAppClose = true;
+        close();
+        return true;
+    }
+    if (mods == Qt::AltModifier && key->key() == Qt::Key_C) {
+        clearOutgoing();
+        return true;
+    }
+    if (mods == (Qt::ControlModifier | Qt::AltModifier) && key->key() == Qt::Key_S) {
+        // The system password prompt and its console arrive with the administration console.
+        if (st.gsUsrMode == QLatin1String("a"))
+            clearOutgoing();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 } // namespace corvidel

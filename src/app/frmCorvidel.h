@@ -15,8 +15,8 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSystemTrayIcon;
 class QTextEdit;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class QWidget;
@@ -28,6 +28,7 @@ class frmCorvidel;
 namespace corvidel {
 
 class Endpoint;
+class StationTray;
 
 // The station's main window. Its load is the station's start-up; afterwards it waits,
 // hidden, for datagrams and the user.
@@ -51,8 +52,17 @@ public:
     // Applies the profile's font and style defaults to the outgoing editor.
     void SetUsrDefaults();
 
+    // Brings the window up and in front of other programs.
+    void PopUpForm();
+    // Back to the tray (to the task bar when there is no tray); the program keeps running.
+    void cmdExit_Click();
+    // The tray icon's left button.
+    void trayIcon_Click();
+    void timFlash_Timer();
+
     Endpoint &winSock() { return *m_winSock; }
-    QSystemTrayIcon *trayIcon() const { return m_tray; }
+    StationTray *trayIcon() const { return m_tray; }
+    QTimer *timFlash() const { return m_timFlash; }
 
     static QIcon imgAdmin();
     static QIcon imgClient();
@@ -82,7 +92,18 @@ public:
     QAction *mnuSendMsg = nullptr;
     QMenu *mnuHelp = nullptr;
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void Form_Activate();
+    // Hidden in the tray, or minimised on the task bar when there is no tray.
+    void goToTray();
+    void clearOutgoing();
+    void connectMenus();
     // Ends start-up with the program's own box (owner "screen", information icon, "&OK").
     int endStartUp(const QString &message, int exitCode);
     void readWorkArea();
@@ -97,7 +118,8 @@ private:
     StartUpOptions m_options;
     SingleInstance m_instance;
     Endpoint *m_winSock;
-    QSystemTrayIcon *m_tray = nullptr;
+    StationTray *m_tray;
+    QTimer *m_timFlash;
 };
 
 } // namespace corvidel

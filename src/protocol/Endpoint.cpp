@@ -17,6 +17,12 @@ Endpoint::Endpoint(QObject *parent) : QObject(parent), m_socket(new QUdpSocket(t
 
 Endpoint::~Endpoint() = default;
 
+void Endpoint::close()
+{
+    m_socket->close();
+    m_port = 0;
+}
+
 bool Endpoint::bind(quint16 port)
 {
     if (isBound() && port == m_port)

@@ -32,6 +32,8 @@ public:
     // setting was changed) closes the socket and binds anew.
     bool bind(quint16 port);
     bool isBound() const;
+    // Closes the socket, when the program ends.
+    void close();
     quint16 port() const { return m_port; }
 
     // The set-up before every send: a zero-length datagram to the broadcast address on the

@@ -13,7 +13,7 @@
 #include <QLabel>
 #include <QGroupBox>
 #include <QMenu>
-#include <QSystemTrayIcon>
+#include "app/StationTray.h"
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -51,6 +51,7 @@ TEST_F(StartUpWindow, StartsHiddenWithItsEndpointBound)
 {
     Station st(box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")});
     frmCorvidel w(st, {ini, QString()});
+    w.trayIcon()->setAvailability([] { return true; });
     ASSERT_EQ(w.Form_Load(), 0);
     EXPECT_TRUE(box.shown().isEmpty());
     EXPECT_FALSE(w.isVisible());
@@ -67,6 +68,16 @@ TEST_F(StartUpWindow, StartsHiddenWithItsEndpointBound)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(w.lvMsg->headerItem()->text(i), captions[i]);
     EXPECT_GT(st.glWorkHeight, 0);
+}
+
+TEST_F(StartUpWindow, WithoutATrayItWaitsMinimisedOnTheTaskBar)
+{
+    Station st(box);
+    frmCorvidel w(st, {ini, QString()});
+    w.trayIcon()->setAvailability([] { return false; });
+    ASSERT_EQ(w.Form_Load(), 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
 }
 
 TEST_F(StartUpWindow, ASecondCopyIsRefusedAndTheFirstKeepsRunning)

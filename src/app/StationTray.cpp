@@ -1,0 +1,100 @@
+#include "StationTray.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusServiceWatcher>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+#include <QVariantMap>
+
+namespace corvidel {
+
+StationTray::StationTray(QObject *parent)
+    : QObject(parent), m_available([] { return QSystemTrayIcon::isSystemTrayAvailable(); })
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        m_watcher = new QDBusServiceWatcher(QStringLiteral("org.kde.StatusNotifierWatcher"), bus,
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+        connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
+            if (m_shown)
+                create();
+        });
+    }
+}
+
+StationTray::~StationTray()
+{
+    remove();
+}
+
+void StationTray::create()
+{
+    delete m_tray;
+    m_tray = new QSystemTrayIcon(m_icon, this);
+    m_tray->setToolTip(m_tip);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // Only the left button counts; the right button and the wheel do nothing.
+        if (reason == QSystemTrayIcon::Trigger)
+            Q_EMIT leftClicked();
+    });
+    m_tray->show();
+}
+
+void StationTray::show(const QIcon &icon, const QString &tip)
+{
+    remove();
+    m_icon = icon;
+    m_tip = tip;
+    m_shown = true;
+    m_blinkedOff = false;
+    create();
+}
+
+void StationTray::remove()
+{
+    if (m_tray)
+        m_tray->hide();
+    delete m_tray;
+    m_tray = nullptr;
+    m_shown = false;
+}
+
+void StationTray::blink()
+{
+    if (!m_tray)
+        return;
+    m_blinkedOff = !m_blinkedOff;
+    if (m_blinkedOff) {
+        QPixmap blank(32, 32);
+        blank.fill(Qt::transparent);
+        m_tray->setIcon(QIcon(blank));
+    } else {
+        m_tray->setIcon(m_icon);
+    }
+}
+
+void StationTray::stopBlinking()
+{
+    if (m_blinkedOff && m_tray)
+        m_tray->setIcon(m_icon);
+    m_blinkedOff = false;
+}
+
+void StationTray::notify(const QString &summary, const QString &body)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                                       QStringLiteral("/org/freedesktop/Notifications"),
+                                                       QStringLiteral("org.freedesktop.Notifications"),
+                                                       QStringLiteral("Notify"));
+    // Servers may read the body as markup: what came from the network is escaped.
+    call << QStringLiteral("Corvidel") << uint(0) << QStringLiteral("mail-message-new") << summary.toHtmlEscaped()
+         << body.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
+    bus.asyncCall(call);
+}
+
+} // namespace corvidel

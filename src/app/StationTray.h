@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QDBusServiceWatcher;
+class QSystemTrayIcon;
+
+namespace corvidel {
+
+// The station's tray icon. Qt picks a StatusNotifier host only if one exists when the icon is
+// made, so the icon is made again whenever such a host appears. Whether there is a tray at
+// all is asked of `available`, which tests replace.
+class StationTray : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StationTray(QObject *parent = nullptr);
+    ~StationTray() override;
+
+    void setAvailability(std::function<bool()> available) { m_available = std::move(available); }
+    bool isAvailable() const { return m_available(); }
+
+    // Removes the icon, then shows it with this picture and tip.
+    void show(const QIcon &icon, const QString &tip);
+    void remove();
+    bool isShown() const { return m_shown; }
+    QString toolTip() const { return m_tip; }
+    QIcon icon() const { return m_icon; }
+    QSystemTrayIcon *systemTrayIcon() const { return m_tray; }
+
+    // Blinking while a message waits: every call swaps the picture and its blank.
+    void blink();
+    void stopBlinking();
+    bool isBlinkedOff() const { return m_blinkedOff; }
+
+    // A desktop notification, for desktops without a tray. Texts are plain.
+    static void notify(const QString &summary, const QString &body);
+
+Q_SIGNALS:
+    void leftClicked();
+
+private:
+    void create();
+
+    std::function<bool()> m_available;
+    QSystemTrayIcon *m_tray = nullptr;
+    QDBusServiceWatcher *m_watcher = nullptr;
+    QIcon m_icon;
+    QString m_tip;
+    bool m_shown = false;
+    bool m_blinkedOff = false;
+};
+
+} // namespace corvidel
