@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace corvidel;
@@ -218,6 +221,76 @@ TEST(StationLayout, AProfileFileErrorEndsTheProgramWithItsReport)
     ASSERT_EQ(s.box.shown().size(), 1);
     EXPECT_TRUE(s.box.shown()[0].text.startsWith(QStringLiteral("modCorvidel gsUserData Error # ")));
     EXPECT_EQ(s.box.shown()[0].caption, QStringLiteral("Corvidel"));
+}
+
+} // namespace
+
+namespace {
+
+// A started station that believes it has a tray.
+struct TrayStation
+{
+    StationFolder folder;
+    ScriptedMessageBox box;
+    Station st{box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")}};
+    frmCorvidel window{st, {folder.ini(), QString()}};
+
+    explicit TrayStation(const QString &mode)
+    {
+        folder.addProfile(QStringLiteral("ann"), mode);
+        window.trayIcon()->setAvailability([] { return true; });
+        EXPECT_EQ(window.Form_Load(), 0);
+    }
+};
+
+TEST(WindowStates, CloseBoxAndExitGoBackToTheTray)
+{
+    TrayStation s(QStringLiteral("a"));
+    s.window.trayIcon_Click();
+    EXPECT_TRUE(s.window.isVisible());
+    EXPECT_FALSE(s.window.isMinimized());
+
+    s.window.close();
+    EXPECT_FALSE(s.window.isVisible());
+    EXPECT_FALSE(s.st.gbAppClose);
+    EXPECT_TRUE(s.window.winSock().isBound());
+    EXPECT_TRUE(s.window.trayIcon()->isShown());
+
+    s.window.trayIcon_Click();
+    s.window.findChild<QToolButton *>(QStringLiteral("cmdExit"))->click();
+    EXPECT_FALSE(s.window.isVisible());
+    EXPECT_TRUE(s.window.isMinimized());
+}
+
+TEST(WindowStates, ControlAltXEndsTheProgramAndRemovesTheTrayIcon)
+{
+    TrayStation s(QStringLiteral("c"));
+    s.window.trayIcon_Click();
+    QTest::keyClick(s.window.rtfMsgIn, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(s.st.gbAppClose);
+    EXPECT_FALSE(s.window.trayIcon()->isShown());
+    EXPECT_FALSE(s.window.winSock().isBound());
+}
+
+TEST(WindowStates, FlashingBlinksTheTrayUntilTheUserComes)
+{
+    TrayStation s(QStringLiteral("c"));
+    s.window.timFlash()->start();
+    s.window.timFlash_Timer();
+    EXPECT_TRUE(s.window.trayIcon()->isBlinkedOff());
+    s.window.trayIcon_Click();
+    EXPECT_FALSE(s.window.timFlash()->isActive());
+    EXPECT_FALSE(s.window.trayIcon()->isBlinkedOff());
+    EXPECT_EQ(s.window.timFlash()->interval(), 1000);
+}
+
+TEST(WindowStates, AltCClearsTheOutgoingMessage)
+{
+    TrayStation s(QStringLiteral("a"));
+    s.window.trayIcon_Click();
+    s.window.rtfMsgOut->setPlainText(QStringLiteral("draft"));
+    QTest::keyClick(s.window.rtfMsgOut, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(s.window.rtfMsgOut->document()->isEmpty());
 }
 
 } // namespace
