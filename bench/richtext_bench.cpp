@@ -20,6 +20,19 @@ using namespace corvidel;
 
 namespace {
 
+// Fonts and pictures need a GUI application; offscreen, nothing is shown.
+void ensureApplication()
+{
+    static int argc = 1;
+    static char name[] = "richtext_bench";
+    static char *argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QGuiApplication(argc, argv);
+    }
+}
+
 QImage picture()
 {
     QImage image(320, 200, QImage::Format_RGB32);
@@ -39,9 +52,10 @@ QImage picture()
 // link). Every tenth paragraph is centred, four in ten are list items, and a picture opens it.
 QByteArray message(qsizetype bytes, unsigned formattedPercent)
 {
-    static const char *const words[] = {"message", "station", "network", "colleague", "meeting", "printer",
-                                        "schedule", "update",  "please",  "today",     "café",    "€",
-                                        "report",   "“quoted”", "group",  "reply"};
+    ensureApplication();
+    static const char *const words[] = {"message",  "station",  "network", "colleague", "meeting", "printer",
+                                        "schedule", "update",   "please",  "today",     "café",    "€",
+                                        "report",   "“quoted”", "group",   "reply"};
     QTextDocument doc;
     QTextCursor c(&doc);
     doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("picture")), picture());
@@ -166,6 +180,7 @@ BENCHMARK(loadDenselyStyledMessage)->Unit(benchmark::kMillisecond);
 
 void saveMessage(benchmark::State &state)
 {
+    ensureApplication();
     QTextDocument doc;
     richtext::readRtf(doc, oneMegabyte());
     for (auto _ : state)
@@ -175,15 +190,4 @@ BENCHMARK(saveMessage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

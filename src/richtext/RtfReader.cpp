@@ -339,8 +339,8 @@ struct CharProps
 size_t qHash(const CharProps &c, size_t seed = 0)
 {
     return qHashMulti(seed, c.font, c.halfPoints, c.foreground, c.background, c.link,
-                      (c.bold << 0) | (c.italic << 1) | (c.underline << 2) | (c.strike << 3) | (c.hidden << 4) |
-                          (c.vertical << 5) | (c.caps << 7));
+                      (c.bold << 0) | (c.italic << 1) | (c.underline << 2) | (c.strike << 3) |
+                          (c.hidden << 4) | (c.vertical << 5) | (c.caps << 7));
 }
 
 struct PnProps
@@ -694,7 +694,7 @@ private:
         const char *start = m_p;
         while (m_p < m_end) {
             const auto b = static_cast<unsigned char>(*m_p);
-            if (b == '\\' || b == '{' || b == '}' || (b < 0x20 && b != '\t'))
+            if (b == '\\' || b == '{' || b == '}' || (b < 0x20 && b != '\t') || b == 0x7F)
                 break;
             ++m_p;
         }
@@ -976,6 +976,9 @@ private:
         case Op::Row:
             if (m_cellTab && m_run.endsWith(u'\t'))
                 m_run.chop(1);
+            else if (m_cellTab && m_run.isEmpty() && !m_pieces.empty() &&
+                     m_pieces.back().text.endsWith(u'\t'))
+                m_pieces.back().text.chop(1);
             endParagraph();
             return;
         case Op::Char:
@@ -993,6 +996,7 @@ private:
 
     void documentWord(Op op, int param)
     {
+        m_bodyCodePage = nullptr;
         switch (op) {
         case Op::CharsetAnsi:
             m_docCodePage = 1252;
@@ -1159,6 +1163,7 @@ private:
         m_fontNumber = -1;
         m_fontName.clear();
         m_formatValid = false;
+        m_bodyCodePage = nullptr;
     }
 
     void colorWord(Op op, int param)
@@ -1267,6 +1272,17 @@ private:
         return m_docCodePage;
     }
 
+    // The code page of the current font, remembered while the font stays the same.
+    const CodePage &bodyCodePage()
+    {
+        const int font = m_stack.empty() ? -1 : m_stack.back().chr.font;
+        if (!m_bodyCodePage || font != m_bodyCodePageFont) {
+            m_bodyCodePage = &codePage(currentCodePage());
+            m_bodyCodePageFont = font;
+        }
+        return *m_bodyCodePage;
+    }
+
     const CodePage &codePage(int number)
     {
         auto it = m_codePages.find(number);
@@ -1284,17 +1300,18 @@ private:
             d == Dest::List || d == Dest::ListLevel || d == Dest::OverrideTable || d == Dest::Override ||
             d == Dest::Pn)
             return;
-        const CodePage &cp = codePage(currentCodePage());
+        const CodePage &cp = d == Dest::FontTable ? codePage(currentCodePage()) : bodyCodePage();
         if (!cp.isSingleByte()) {
             m_bytes.append(data, size); // a lead byte may wait for its trail byte in the next token
             return;
         }
         if (d == Dest::Body) {
+            // Spans of text hold no control bytes; a single \'hh may.
+            if (size == 1 && isUnwanted(static_cast<unsigned char>(*data)))
+                return;
             if (!bodyWritable())
                 return;
-            cp.decode(data, size, m_scratch);
-            appendClean(m_run, m_scratch);
-            m_scratch.clear();
+            cp.decode(data, size, m_run);
             m_cellTab = false;
             return;
         }
@@ -1363,18 +1380,13 @@ private:
         }
     }
 
-    // Readies the body for text in the current formatting: opens the paragraph a \par left
-    // pending and starts a new run when the formatting differs. False for hidden text.
+    // Readies the body for text in the current formatting: starts a new run when the
+    // formatting differs. False for hidden text.
     bool bodyWritable()
     {
         const CharProps &c = state().chr;
         if (c.hidden)
             return false;
-        if (m_parPending) {
-            flushRun();
-            m_cursor.insertBlock(QTextBlockFormat(), format(c));
-            m_parPending = false;
-        }
         if (m_charDirty) {
             if (!(c == m_runProps)) {
                 flushRun();
@@ -1389,8 +1401,9 @@ private:
     {
         if (m_run.isEmpty())
             return;
-        m_cursor.insertText(m_run, format(m_runProps));
-        m_run.clear();
+        m_pieces.push_back(Piece{m_runProps, std::move(m_run), -1});
+        m_run = QString();
+        m_run.reserve(128);
     }
 
     // Formats are cached by their properties: one QTextCharFormat per distinct run style.
@@ -1440,23 +1453,11 @@ private:
 
     void endParagraph()
     {
-        if (!bodyWritable())
-            bodyWritableIgnoringHidden();
         flushRun();
-        applyParagraph(state().para);
-        m_parPending = true;
+        commitParagraph(state().para);
     }
 
-    // A \par inside hidden text still ends the paragraph.
-    void bodyWritableIgnoringHidden()
-    {
-        if (m_parPending) {
-            m_cursor.insertBlock(QTextBlockFormat(), format(state().chr));
-            m_parPending = false;
-        }
-    }
-
-    struct ListSpec
+    struct ListShape
     {
         int style = 0; // QTextListFormat::Style, 0 for none
         int indent = 1;
@@ -1478,42 +1479,42 @@ private:
         return int(QTextListFormat::ListDisc);
     }
 
-    ListSpec listSpec(const ParaProps &p) const
+    ListShape listShape(const ParaProps &p) const
     {
-        ListSpec spec;
+        ListShape shape;
         if (p.ls > 0) {
-            spec.style = int(QTextListFormat::ListDisc);
-            spec.indent = p.ilvl + 1;
-            spec.key = p.ls * 16 + p.ilvl + 1;
+            shape.style = int(QTextListFormat::ListDisc);
+            shape.indent = p.ilvl + 1;
+            shape.key = p.ls * 16 + p.ilvl + 1;
             const auto o = m_overrides.find(p.ls);
             if (o == m_overrides.end())
-                return spec;
+                return shape;
             const auto l = m_lists.find(o->second);
             if (l == m_lists.end() || l->second.levels.empty())
-                return spec;
+                return shape;
             const ListLevelDef &level =
                 l->second.levels[std::min<size_t>(p.ilvl, l->second.levels.size() - 1)];
             switch (level.nfc) {
             case 23:
-                spec.style = bulletStyle(QStringView(level.text).mid(1));
-                return spec;
+                shape.style = bulletStyle(QStringView(level.text).mid(1));
+                return shape;
             case 255:
-                spec.style = 0;
-                return spec;
+                shape.style = 0;
+                return shape;
             case 1:
-                spec.style = int(QTextListFormat::ListUpperRoman);
+                shape.style = int(QTextListFormat::ListUpperRoman);
                 break;
             case 2:
-                spec.style = int(QTextListFormat::ListLowerRoman);
+                shape.style = int(QTextListFormat::ListLowerRoman);
                 break;
             case 3:
-                spec.style = int(QTextListFormat::ListUpperAlpha);
+                shape.style = int(QTextListFormat::ListUpperAlpha);
                 break;
             case 4:
-                spec.style = int(QTextListFormat::ListLowerAlpha);
+                shape.style = int(QTextListFormat::ListLowerAlpha);
                 break;
             default:
-                spec.style = int(QTextListFormat::ListDecimal);
+                shape.style = int(QTextListFormat::ListDecimal);
                 break;
             }
             // The level text is a length, then the text with level numbers as bytes 0..8.
@@ -1528,35 +1529,37 @@ private:
                 }
             }
             if (first >= 0) {
-                spec.prefix = t.left(first).toString();
-                spec.suffix = t.mid(last + 1).toString();
-                if (spec.suffix.endsWith(u';'))
-                    spec.suffix.chop(1);
-                spec.hasAffixes = true;
+                shape.prefix = t.left(first).toString();
+                shape.suffix = t.mid(last + 1).toString();
+                if (shape.suffix.endsWith(u';'))
+                    shape.suffix.chop(1);
+                shape.hasAffixes = true;
             }
-            return spec;
+            return shape;
         }
         if (p.pn.kind == 0)
-            return spec;
-        spec.indent = p.pn.level > 0 ? p.pn.level : std::max(1, (p.left + 360) / 720);
+            return shape;
+        shape.indent = p.pn.level > 0 ? p.pn.level : std::max(1, (p.left + 360) / 720);
         if (p.pn.kind == 1) {
-            spec.style = bulletStyle(p.pn.before);
+            shape.style = bulletStyle(p.pn.before);
         } else {
-            spec.style = p.pn.style;
-            spec.prefix = p.pn.before;
-            spec.suffix = p.pn.after;
-            spec.hasAffixes = !p.pn.after.isEmpty() || !p.pn.before.isEmpty();
+            shape.style = p.pn.style;
+            shape.prefix = p.pn.before;
+            shape.suffix = p.pn.after;
+            shape.hasAffixes = !p.pn.after.isEmpty() || !p.pn.before.isEmpty();
         }
-        return spec;
+        return shape;
     }
 
-    void applyParagraph(const ParaProps &p)
+    // A paragraph goes into the document once its \par says how it looks: the block is
+    // inserted with its final format (and list) and then filled, so that nothing is set twice.
+    void commitParagraph(const ParaProps &p)
     {
-        const ListSpec spec = listSpec(p);
+        const ListShape shape = listShape(p);
         QTextBlockFormat bf;
         if (p.align != 0)
             bf.setAlignment(Qt::Alignment(p.align));
-        if (spec.style == 0) {
+        if (shape.style == 0) {
             if (p.left != 0)
                 bf.setLeftMargin(p.left / kTwipsPerPixel);
             if (p.first != 0)
@@ -1568,36 +1571,46 @@ private:
             bf.setTopMargin(p.before / kTwipsPerPixel);
         if (p.after != 0)
             bf.setBottomMargin(p.after / kTwipsPerPixel);
-        m_cursor.setBlockFormat(bf);
-        if (spec.style == 0) {
-            m_prevList = nullptr;
-            return;
-        }
+
         QTextList *list = nullptr;
-        if (spec.key != 0) {
-            const auto it = m_wordLists.find(spec.key);
-            if (it != m_wordLists.end() && it->second->format().style() == spec.style)
-                list = it->second;
-        } else if (m_prevList && m_prevList->format().style() == spec.style &&
-                   m_prevList->format().indent() == spec.indent && m_prevKey == 0) {
-            list = m_prevList;
+        if (shape.style != 0) {
+            if (shape.key != 0) {
+                const auto it = m_wordLists.find(shape.key);
+                if (it != m_wordLists.end() && it->second->format().style() == shape.style)
+                    list = it->second;
+            } else if (m_prevList && m_prevList->format().style() == shape.style &&
+                       m_prevList->format().indent() == shape.indent && m_prevKey == 0) {
+                list = m_prevList;
+            }
+            if (list)
+                bf.setObjectIndex(list->objectIndex());
         }
-        if (list) {
-            list->add(m_cursor.block());
-        } else {
+        if (m_paragraphs++ == 0)
+            m_cursor.setBlockFormat(bf);
+        else
+            m_cursor.insertBlock(bf, format(m_pieces.empty() ? state().chr : m_pieces.front().props));
+        if (shape.style != 0 && !list) {
             QTextListFormat lf;
-            lf.setStyle(QTextListFormat::Style(spec.style));
-            lf.setIndent(spec.indent);
-            if (spec.hasAffixes) {
-                lf.setNumberPrefix(spec.prefix);
-                lf.setNumberSuffix(spec.suffix);
+            lf.setStyle(QTextListFormat::Style(shape.style));
+            lf.setIndent(shape.indent);
+            if (shape.hasAffixes) {
+                lf.setNumberPrefix(shape.prefix);
+                lf.setNumberSuffix(shape.suffix);
             }
             list = m_cursor.createList(lf);
-            if (spec.key != 0)
-                m_wordLists[spec.key] = list;
+            if (shape.key != 0)
+                m_wordLists[shape.key] = list;
         }
         m_prevList = list;
-        m_prevKey = spec.key;
+        m_prevKey = shape.key;
+
+        for (Piece &piece : m_pieces) {
+            if (piece.image >= 0)
+                m_cursor.insertImage(m_images[size_t(piece.image)]);
+            else
+                m_cursor.insertText(piece.text, format(piece.props));
+        }
+        m_pieces.clear();
     }
 
     // ---- pictures ----------------------------------------------------------------------
@@ -1633,7 +1646,8 @@ private:
         f.setName(name);
         f.setWidth(width);
         f.setHeight(height);
-        m_cursor.insertImage(f);
+        m_images.push_back(f);
+        m_pieces.push_back(Piece{state().chr, {}, int(m_images.size() - 1)});
     }
 
     // ---- end ---------------------------------------------------------------------------
@@ -1648,8 +1662,9 @@ private:
         }
         flushBytes();
         flushRun();
-        if (!m_parPending)
-            applyParagraph(m_last.para); // the last paragraph had no \par of its own
+        // The last paragraph needs no \par of its own; a last \par ends the document.
+        if (!m_pieces.empty() || m_paragraphs == 0)
+            commitParagraph(m_last.para);
     }
 
     QTextDocument &m_doc;
@@ -1667,7 +1682,8 @@ private:
     int m_defaultFont = 0;
     std::map<int, std::unique_ptr<CodePage>> m_codePages;
     QByteArray m_bytes;
-    QString m_scratch;
+    const CodePage *m_bodyCodePage = nullptr;
+    int m_bodyCodePageFont = -1;
 
     QHash<int, FontEntry> m_fonts;
     int m_fontNumber = -1;
@@ -1696,10 +1712,19 @@ private:
     QTextList *m_prevList = nullptr;
     int m_prevKey = 0;
 
+    // The paragraph being read: its runs and pictures, inserted at its end.
+    struct Piece
+    {
+        CharProps props;
+        QString text;
+        int image; // index into m_images, -1 for text
+    };
+    std::vector<QTextImageFormat> m_images;
+    std::vector<Piece> m_pieces;
+    int m_paragraphs = 0;
     QString m_run;
     CharProps m_runProps;
     bool m_charDirty = true;
-    bool m_parPending = false;
     bool m_cellTab = false;
 
     QHash<CharProps, QTextCharFormat> m_formats;
