@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Under a real X display with no Corvidel.ini anywhere, the station shows the "missing" message
+# in its own box and exits with status 2 once the box is answered.
+#   missing-ini-on-display.sh <corvidel> [screenshot.png]
+set -u
+station=$1
+shot=${2:-}
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 0; }
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+QT_QPA_PLATFORM=xcb "$station" 2>"$HOME/stderr.txt" &
+pid=$!
+win=""
+for _ in $(seq 150); do
+  win=$(xdotool search --onlyvisible --name '^Corvidel$' 2>/dev/null | head -n 1)
+  [ -n "$win" ] && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.2
+done
+if [ -z "$win" ]; then
+  echo "FAIL: no box appeared"; cat "$HOME/stderr.txt"; kill $pid 2>/dev/null; exit 1
+fi
+[ -n "$shot" ] && command -v import >/dev/null && import -window root "$shot" 2>/dev/null
+# A stray Enter must not answer the box; its button does (Alt+O for "&OK").
+xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key Return
+sleep 0.5
+if ! kill -0 $pid 2>/dev/null; then echo "FAIL: Enter answered the box"; exit 1; fi
+xdotool windowfocus --sync "$win" 2>/dev/null; xdotool key alt+o
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "FAIL: still running after the box was answered"; kill $pid; exit 1; fi
+wait $pid
+status=$?
+grep -q "The local Corvidel.ini file is missing.  The program will exit." "$HOME/stderr.txt" ||
+  { echo "FAIL: message not logged"; cat "$HOME/stderr.txt"; exit 1; }
+[ $status = 2 ] || { echo "FAIL: exit status $status, expected 2"; exit 1; }
+echo "1 passed, 0 failed"
