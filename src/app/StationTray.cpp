@@ -87,13 +87,12 @@ void StationTray::notify(const QString &summary, const QString &body)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                                       QStringLiteral("/org/freedesktop/Notifications"),
-                                                       QStringLiteral("org.freedesktop.Notifications"),
-                                                       QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // Servers may read the body as markup: what came from the network is escaped.
-    call << QStringLiteral("Corvidel") << uint(0) << QStringLiteral("mail-message-new") << summary.toHtmlEscaped()
-         << body.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
+    call << QStringLiteral("Corvidel") << uint(0) << QStringLiteral("mail-message-new")
+         << summary.toHtmlEscaped() << body.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
     bus.asyncCall(call);
 }
 

@@ -6,19 +6,19 @@
 
 #include "platform/ErrorReport.h"
 #include "protocol/Datagram.h"
-#include "settings/UserProfile.h"
 #include "protocol/Endpoint.h"
+#include "settings/UserProfile.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QScreen>
-#include <QCloseEvent>
 #include <QKeyEvent>
-#include <QTimer>
+#include <QScreen>
 #include <QTextCursor>
 #include <QTextList>
+#include <QTimer>
 
 // Resources of a static library are registered by hand.
 static void initAppResources()
@@ -77,8 +77,9 @@ long leadingNumber(const QString &text)
 } // namespace
 
 frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::frmCorvidel>()), st(station), m_options(std::move(options)),
-      m_winSock(new Endpoint(this)), m_tray(new StationTray(this)), m_timFlash(new QTimer(this))
+    : QMainWindow(parent), ui(std::make_unique<Ui::frmCorvidel>()), st(station),
+      m_options(std::move(options)), m_winSock(new Endpoint(this)), m_tray(new StationTray(this)),
+      m_timFlash(new QTimer(this))
 {
     initAppResources();
     ui->setupUi(this);
@@ -124,8 +125,13 @@ frmCorvidel::~frmCorvidel() = default;
 int frmCorvidel::endStartUp(const QString &message, int exitCode)
 {
     QApplication::restoreOverrideCursor();
-    st.gtMsgBox = {QStringLiteral("screen"), msgicon::Information, message, QStringLiteral("&OK"), QString(),
-                   QString(), 0};
+    st.gtMsgBox = {QStringLiteral("screen"),
+                   msgicon::Information,
+                   message,
+                   QStringLiteral("&OK"),
+                   QString(),
+                   QString(),
+                   0};
     st.msgBox->ownBox(st.gtMsgBox);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return exitCode;
@@ -134,9 +140,10 @@ int frmCorvidel::endStartUp(const QString &message, int exitCode)
 int frmCorvidel::Form_Load()
 {
     if (!m_instance.tryAcquire()) {
-        st.msgBox->standardBox(QStringLiteral("Corvidel is already loaded...\r\rClick the Corvidel icon in your "
-                                              "system tray."),
-                               QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
+        st.msgBox->standardBox(
+            QStringLiteral("Corvidel is already loaded...\r\rClick the Corvidel icon in your "
+                           "system tray."),
+            QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
         return 1;
     }
     HourglassPointer hourglass;
@@ -152,7 +159,8 @@ int frmCorvidel::Form_Load()
     {
         const char *caption;
         int twips;
-    } columns[] = {{"Msg Stamp", 1430}, {"Msg File", 1660}, {"Msg From", 1400}, {"Msg To", 1430}, {"Msg Group", 1600}};
+    } columns[] = {
+        {"Msg Stamp", 1430}, {"Msg File", 1660}, {"Msg From", 1400}, {"Msg To", 1430}, {"Msg Group", 1600}};
     QStringList captions;
     for (const auto &c : columns)
         captions << QString::fromLatin1(c.caption);
@@ -171,11 +179,12 @@ int frmCorvidel::Form_Load()
     case StartUpStop::None:
         break;
     case StartUpStop::MissingLocalIni:
-        qCCritical(lcCorvidel).noquote() << "No Corvidel.ini found; looked at:" << outcome.searched.join(u", ");
+        qCCritical(lcCorvidel).noquote()
+            << "No Corvidel.ini found; looked at:" << outcome.searched.join(u", ");
         return endStartUp(startUpMessage(outcome.stop), exitCode);
     case StartUpStop::DataFolderMissing:
-        qCCritical(lcCorvidel).noquote() << "The data folder" << st.gsDataPath << "named in" << st.gsLocalIni
-                                         << "does not exist";
+        qCCritical(lcCorvidel).noquote()
+            << "The data folder" << st.gsDataPath << "named in" << st.gsLocalIni << "does not exist";
         return exitCode;
     case StartUpStop::DataPathUndefined:
         return endStartUp(startUpMessage(outcome.stop), exitCode);
@@ -254,8 +263,9 @@ void frmCorvidel::nameSeparators()
         QMenu *menu;
         QStringList names;
     } menus[] = {
-        {ui->mnuFile, {QStringLiteral("mnuHyp1"), QStringLiteral("mnuFileHyp3"), QStringLiteral("mnuFileHyp4"),
-                       QStringLiteral("mnuFileHyp5")}},
+        {ui->mnuFile,
+         {QStringLiteral("mnuHyp1"), QStringLiteral("mnuFileHyp3"), QStringLiteral("mnuFileHyp4"),
+          QStringLiteral("mnuFileHyp5")}},
         {ui->mnuEdit, {QStringLiteral("mnuEditHyp1")}},
         {ui->mnuFormat, {QStringLiteral("mnuFormatHyp1"), QStringLiteral("mnuFormatHyp2")}},
         {ui->mnuHelp, {QStringLiteral("mnuHelpHyp1")}},
@@ -358,7 +368,8 @@ void frmCorvidel::SetUsrDefaults()
     } styles[] = {
         {st.gsUsrBold, cmdBold, ui->mnuFormatBold,
          [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }},
-        {st.gsUsrItalic, cmdItalic, ui->mnuFormatItalic, [](QTextCharFormat &f, bool on) { f.setFontItalic(on); }},
+        {st.gsUsrItalic, cmdItalic, ui->mnuFormatItalic,
+         [](QTextCharFormat &f, bool on) { f.setFontItalic(on); }},
     };
     for (const auto &s : styles) {
         if (s.value != QLatin1String("t") && s.value != QLatin1String("f"))
@@ -384,11 +395,12 @@ void frmCorvidel::connectMenus()
     connect(ui->cmdExit, &QToolButton::clicked, this, &frmCorvidel::cmdExit_Click);
     connect(ui->mnuFileExit, &QAction::triggered, this, &frmCorvidel::cmdExit_Click);
     // Their windows come later; until then they offer nothing.
-    for (QAction *a : {ui->mnuFileNew, ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFilePrint, ui->mnuFileScheduler,
-                       ui->mnuFileSetup, ui->mnuDefault, ui->mnuSendMsg, ui->mnuHelpAbout})
+    for (QAction *a :
+         {ui->mnuFileNew, ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFilePrint, ui->mnuFileScheduler,
+          ui->mnuFileSetup, ui->mnuDefault, ui->mnuSendMsg, ui->mnuHelpAbout})
         a->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdNew, ui->cmdOpen, ui->cmdSave, ui->cmdPrint, ui->cmdColor,
-                                                      ui->cmdSend})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdNew, ui->cmdOpen, ui->cmdSave, ui->cmdPrint,
+                                                       ui->cmdColor, ui->cmdSend})
         w->setEnabled(false);
 }
 
@@ -506,7 +518,8 @@ bool frmCorvidel::eventFilter(QObject *watched, QEvent *event)
     if (!w || w->window() != this)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
-    const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    const Qt::KeyboardModifiers mods =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     if (mods == (Qt::ControlModifier | Qt::AltModifier) && key->key() == Qt::Key_X) {
         st.gbAppClose = true;
         close();

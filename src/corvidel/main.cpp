@@ -25,9 +25,10 @@ int main(int argc, char **argv)
     const QCommandLineOption config(QStringLiteral("config"),
                                     QStringLiteral("Use this local Corvidel.ini and look nowhere else."),
                                     QStringLiteral("file"));
-    const QCommandLineOption noDialogs(QStringLiteral("no-dialogs"),
-                                       QStringLiteral("Show no dialogs: write their texts to standard error and "
-                                                      "take their first button."));
+    const QCommandLineOption noDialogs(
+        QStringLiteral("no-dialogs"),
+        QStringLiteral("Show no dialogs: write their texts to standard error and "
+                       "take their first button."));
     parser.addOption(config);
     parser.addOption(noDialogs);
     parser.process(app);

@@ -132,7 +132,8 @@ std::optional<QString> ProfileFile::value(const QString &section, const QString 
         return std::nullopt;
     const QString &text = m_lines[k].text;
     QStringView v = trimBlanks(QStringView(text).mid(text.indexOf(QLatin1Char('=')) + 1));
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) &&
+        v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v.toString();
 }

@@ -35,8 +35,8 @@ public:
 private:
     struct Line
     {
-        QString text;          // without its line end
-        QByteArray ending;     // "\r\n", "\n", "\r" or empty for a last line without one
+        QString text;      // without its line end
+        QByteArray ending; // "\r\n", "\n", "\r" or empty for a last line without one
     };
     // Index of the section's header line, or -1.
     qsizetype findSection(const QString &section) const;

@@ -16,13 +16,13 @@ class ScriptedMessageBox : public MessageBox
 public:
     struct Shown
     {
-        bool own = false;    // the program's own box, else the standard box
+        bool own = false; // the program's own box, else the standard box
         QString text;
-        QString caption;     // standard box only
+        QString caption; // standard box only
         Icon icon = Icon::None;
-        int ownIcon = 0;     // own box only
-        QString owner;       // own box only
-        QString buttons[3];  // own box only
+        int ownIcon = 0;    // own box only
+        QString owner;      // own box only
+        QString buttons[3]; // own box only
         int answer = 0;
     };
 

@@ -82,7 +82,8 @@ StartUpOutcome loadStationSettings(Station &st, const StartUpOptions &options)
     }
 
     const QDir data(st.gsDataPath);
-    if (!QFileInfo(data.filePath(QStringLiteral("Messages"))).isDir() && !data.mkdir(QStringLiteral("Messages"))) {
+    if (!QFileInfo(data.filePath(QStringLiteral("Messages"))).isDir() &&
+        !data.mkdir(QStringLiteral("Messages"))) {
         out.stop = StartUpStop::PortInvalid;
         out.fault = {errnum::PathFileAccessError,
                      QStringLiteral("Cannot create the folder ") + data.filePath(QStringLiteral("Messages"))};
@@ -91,8 +92,8 @@ StartUpOutcome loadStationSettings(Station &st, const StartUpOptions &options)
     st.gsMsgPath = st.gsDataPath + QStringLiteral("/Messages");
 
     if (const Fault f = modCorvidel::IniWinSockPort(st, QStringLiteral("get")))
-        qCWarning(lcCorvidel).noquote() << "Cannot write the default port into" << modCorvidel::SysIniPath(st)
-                                        << ":" << f.description;
+        qCWarning(lcCorvidel).noquote()
+            << "Cannot write the default port into" << modCorvidel::SysIniPath(st) << ":" << f.description;
     if (portNumber(st.gsPort) == 0) {
         out.stop = StartUpStop::PortInvalid;
         return out;
@@ -110,11 +111,13 @@ QString startUpMessage(StartUpStop stop)
     case StartUpStop::MissingLocalIni:
         return QStringLiteral("The local Corvidel.ini file is missing.  The program will exit.");
     case StartUpStop::DataPathUndefined:
-        return QStringLiteral("The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
-                              "entry.  The program will exit.");
+        return QStringLiteral(
+            "The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
+            "entry.  The program will exit.");
     case StartUpStop::PortInvalid:
-        return QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the Public "
-                              "CorvidelSys.ini file.  The program will exit.");
+        return QStringLiteral(
+            "The Winsock port is not defined, or contains an invalid entry.  Check the Public "
+            "CorvidelSys.ini file.  The program will exit.");
     case StartUpStop::None:
     case StartUpStop::DataFolderMissing:
         break;

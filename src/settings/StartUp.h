@@ -27,8 +27,8 @@ enum class StartUpStop {
 struct StartUpOutcome
 {
     StartUpStop stop = StartUpStop::None;
-    Fault fault;           // what went wrong behind a PortInvalid stop, if anything
-    QStringList searched;  // the places looked at for Corvidel.ini
+    Fault fault;          // what went wrong behind a PortInvalid stop, if anything
+    QStringList searched; // the places looked at for Corvidel.ini
 };
 
 // The places a local Corvidel.ini is looked for when --config names none, in order.

@@ -21,8 +21,7 @@ struct Station
 {
     explicit Station(MessageBox &box, Identity id = Identity::fromSystem(), Clock clock = systemClock())
         : msgBox(&box), identity(std::move(id)), now(std::move(clock))
-    {
-    }
+    {}
 
     // What the environment provides; injected so that tests control it.
     MessageBox *msgBox;
@@ -90,8 +89,8 @@ struct Station
     quintptr glHwnd = 0;
     // The editor's twelve colours as COLORREF values (0x00BBGGRR).
     std::array<std::uint32_t, 12> glColor = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                              0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF};
-    QRect gtWorkArea; // pixels
+                                             0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF};
+    QRect gtWorkArea;      // pixels
     long glWorkHeight = 0; // twips
     long glWorkWidth = 0;
     long glWorkLeft = 0;

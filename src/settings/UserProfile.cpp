@@ -64,8 +64,9 @@ Fault gsUserData(Station &st, const QString &sMode)
         fillFromRecord(st, rec);
     } else if (sMode == kSet) {
         return usrRecWriteOwn(path, recNo,
-                              {st.gsUsrMode, st.gsNotifyMode, st.gsUsrGroups, st.gsUsrSndType, st.gsUsrWavFile,
-                               st.gsUsrFontSize, st.gsUsrFontColor, st.gsUsrBold, st.gsUsrItalic});
+                              {st.gsUsrMode, st.gsNotifyMode, st.gsUsrGroups, st.gsUsrSndType,
+                               st.gsUsrWavFile, st.gsUsrFontSize, st.gsUsrFontColor, st.gsUsrBold,
+                               st.gsUsrItalic});
     }
     return {};
 }
@@ -80,7 +81,8 @@ Fault GetUserSettings(Station &st)
         st.gsUsrMode = QStringLiteral("a");
     st.gsMsgFrom = st.gsUserName;
     IniSignatureType(st, kGet);
-    st.gsSignature = (st.gsSignatureType == QLatin1String("login") ? st.gsWinUser : st.gsComputerName).toLower();
+    st.gsSignature =
+        (st.gsSignatureType == QLatin1String("login") ? st.gsWinUser : st.gsComputerName).toLower();
     IniShowRecent(st, kGet);
     IniTimeFormat(st, kGet);
     return {};

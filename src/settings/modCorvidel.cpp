@@ -108,12 +108,14 @@ Fault IniPassword(Station &st, const QString &sMode)
     if (sMode == kSet) {
         if (!st.gsSysPassword.isEmpty() && !IsPasswordHash(st.gsSysPassword)) {
             if (!sodiumReady())
-                return {errnum::InvalidProcedureCall, QStringLiteral("The cryptography library cannot start")};
+                return {errnum::InvalidProcedureCall,
+                        QStringLiteral("The cryptography library cannot start")};
             const QByteArray plain = st.gsSysPassword.toUtf8();
             char hash[crypto_pwhash_STRBYTES];
             if (crypto_pwhash_str(hash, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                   crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-                return {errnum::InvalidProcedureCall, QStringLiteral("Out of memory while hashing the password")};
+                return {errnum::InvalidProcedureCall,
+                        QStringLiteral("Out of memory while hashing the password")};
             st.gsSysPassword = QString::fromLatin1(hash);
         }
         return writePrivateProfileString(section, name, st.gsSysPassword, SysIniPath(st));
@@ -137,8 +139,8 @@ void IniDataPath(Station &st, const QString &sMode)
     if (sMode != kGet)
         return;
     // Room for a path of 128 characters, the longest the local file is meant to hold.
-    st.glRet = getPrivateProfileString(QStringLiteral("DataPath"), QStringLiteral("Path"), QString(), st.gsDataPath,
-                                       129, st.gsLocalIni);
+    st.glRet = getPrivateProfileString(QStringLiteral("DataPath"), QStringLiteral("Path"), QString(),
+                                       st.gsDataPath, 129, st.gsLocalIni);
     const QString trimmed = st.gsDataPath.trimmed();
     if (!trimmed.isEmpty() && QDir::isRelativePath(trimmed))
         st.gsDataPath = QDir::cleanPath(QFileInfo(st.gsLocalIni).absoluteDir().absoluteFilePath(trimmed));

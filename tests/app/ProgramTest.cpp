@@ -84,7 +84,8 @@ TEST_F(Program, EndsWithItsMessageAndStatus)
     // No Corvidel.ini anywhere: XDG folders of this test are empty and the program folder has none.
     StationRun r = runStation({}, runtime, 20000);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.stderrText.contains(QStringLiteral("The local Corvidel.ini file is missing.  The program will exit.")))
+    EXPECT_TRUE(r.stderrText.contains(
+        QStringLiteral("The local Corvidel.ini file is missing.  The program will exit.")))
         << r.stderrText.toStdString();
 
     writeAll(data + QStringLiteral("/CorvidelSys.ini"), "[WinSock]\r\nPort=5a91\r\n");
@@ -106,8 +107,8 @@ TEST_F(Program, ASecondCopyForTheSameUserIsRefused)
     first.setProcessEnvironment(env);
     first.start(kStation, {QStringLiteral("--config"), ini});
     ASSERT_TRUE(first.waitForStarted(10000));
-    ASSERT_TRUE(corvidel::test::waitFor([&] { return QFileInfo::exists(runtime + QStringLiteral("/corvidel.lock")); },
-                                        20000));
+    ASSERT_TRUE(corvidel::test::waitFor(
+        [&] { return QFileInfo::exists(runtime + QStringLiteral("/corvidel.lock")); }, 20000));
 
     const StationRun second = runStation({QStringLiteral("--config"), ini}, runtime, 20000);
     EXPECT_EQ(second.exitCode, 1);

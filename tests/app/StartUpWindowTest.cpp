@@ -1,19 +1,19 @@
-#include "app/frmCorvidel.h"
-#include "platform/ScriptedMessageBox.h"
 #include "StationWindow.h"
-#include "directory/UsrFile.h"
-#include "protocol/Endpoint.h"
 #include "TestSupport.h"
+#include "app/frmCorvidel.h"
+#include "directory/UsrFile.h"
+#include "platform/ScriptedMessageBox.h"
+#include "protocol/Endpoint.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryDir>
+#include "app/StationTray.h"
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
-#include "app/StationTray.h"
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -66,8 +66,9 @@ TEST_F(StartUpWindow, StartsHiddenWithItsEndpointBound)
     EXPECT_EQ(st.gsWinUser, QStringLiteral("ann"));
 
     ASSERT_EQ(w.lvMsg->columnCount(), 5);
-    const QStringList captions{QStringLiteral("Msg Stamp"), QStringLiteral("Msg File"), QStringLiteral("Msg From"),
-                               QStringLiteral("Msg To"), QStringLiteral("Msg Group")};
+    const QStringList captions{QStringLiteral("Msg Stamp"), QStringLiteral("Msg File"),
+                               QStringLiteral("Msg From"), QStringLiteral("Msg To"),
+                               QStringLiteral("Msg Group")};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(w.lvMsg->headerItem()->text(i), captions[i]);
     EXPECT_GT(st.glWorkHeight, 0);
@@ -96,8 +97,9 @@ TEST_F(StartUpWindow, ASecondCopyIsRefusedAndTheFirstKeepsRunning)
     ASSERT_EQ(box2.shown().size(), 1);
     const auto &shown = box2.shown().first();
     EXPECT_FALSE(shown.own);
-    EXPECT_EQ(shown.text, QStringLiteral("Corvidel is already loaded...\r\rClick the Corvidel icon in your system "
-                                         "tray."));
+    EXPECT_EQ(shown.text,
+              QStringLiteral("Corvidel is already loaded...\r\rClick the Corvidel icon in your system "
+                             "tray."));
     EXPECT_EQ(shown.caption, QStringLiteral("Corvidel"));
     EXPECT_EQ(shown.icon, MessageBox::Icon::Exclamation);
     EXPECT_TRUE(w1.winSock().isBound());
@@ -116,8 +118,9 @@ TEST_F(StartUpWindow, FatalConditionsShowTheirMessageInTheOwnBox)
     EXPECT_EQ(shown.ownIcon, 2);
     EXPECT_EQ(shown.buttons[0], QStringLiteral("&OK"));
     EXPECT_TRUE(shown.buttons[1].isEmpty() && shown.buttons[2].isEmpty());
-    EXPECT_EQ(shown.text, QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the "
-                                         "Public CorvidelSys.ini file.  The program will exit."));
+    EXPECT_EQ(shown.text,
+              QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the "
+                             "Public CorvidelSys.ini file.  The program will exit."));
 }
 
 } // namespace
@@ -180,8 +183,8 @@ TEST(StationLayout, AnAdministratorGetsTheEditorAndItsDefaults)
     ASSERT_FALSE(usrRecRead(usrFilePath(folder.data()), 1, r));
     ASSERT_FALSE(usrRecWriteOwn(usrFilePath(folder.data()), 1,
                                 {QStringLiteral("a"), QStringLiteral("p"), r.groups(), QStringLiteral("g"),
-                                 QStringLiteral("Corvidel.wav"), QStringLiteral("14"), QStringLiteral("16711680"),
-                                 QStringLiteral("t"), QStringLiteral("f")}));
+                                 QStringLiteral("Corvidel.wav"), QStringLiteral("14"),
+                                 QStringLiteral("16711680"), QStringLiteral("t"), QStringLiteral("f")}));
     StartedStation s(folder, QStringLiteral("ann"));
     ASSERT_EQ(s.exitCode, 0);
     EXPECT_TRUE(menusShown(s.window));
@@ -204,8 +207,8 @@ TEST(StationLayout, AnAdministratorGetsTheEditorAndItsDefaults)
     EXPECT_EQ(s.st.glFontColor, 16711680u);
 
     // Every menu separator carries its name.
-    for (const char *name : {"mnuHyp1", "mnuFileHyp3", "mnuFileHyp4", "mnuFileHyp5", "mnuEditHyp1", "mnuFormatHyp1",
-                             "mnuFormatHyp2", "mnuHelpHyp1"}) {
+    for (const char *name : {"mnuHyp1", "mnuFileHyp3", "mnuFileHyp4", "mnuFileHyp5", "mnuEditHyp1",
+                             "mnuFormatHyp1", "mnuFormatHyp2", "mnuHelpHyp1"}) {
         const QAction *sep = s.window.findChild<QAction *>(QString::fromLatin1(name));
         ASSERT_NE(sep, nullptr) << name;
         EXPECT_TRUE(sep->isSeparator()) << name;

@@ -19,7 +19,8 @@ StationFolder::StationFolder()
 void StationFolder::addProfile(const QString &login, const QString &mode, const QString &frmSiz,
                                const QString &groups)
 {
-    UsrProfile p{mode, QStringLiteral("p"), QStringLiteral("y"), frmSiz, login, QStringLiteral("Test user"), groups};
+    UsrProfile p{mode,  QStringLiteral("p"), QStringLiteral("y"), frmSiz, login, QStringLiteral("Test user"),
+                 groups};
     int recNo = 0;
     UsrRecAdd(usrFilePath(data()), p, recNo);
 }
@@ -27,7 +28,6 @@ void StationFolder::addProfile(const QString &login, const QString &mode, const 
 StartedStation::StartedStation(const StationFolder &folder, const QString &login)
     : st(box, Identity{login, QStringLiteral("pc-") + login}), window(st, {folder.ini(), QString()}),
       exitCode(window.Form_Load())
-{
-}
+{}
 
 } // namespace corvidel::test

@@ -13,8 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (pf.serialize() != bytes)
         __builtin_trap();
     // Names taken from the input itself reach the interesting lines.
-    const QString section = bytes.size() > 2 ? corvidel::windows1252::decode(bytes.left(3)) : QStringLiteral("Main");
-    const QString key = bytes.size() > 5 ? corvidel::windows1252::decode(bytes.mid(3, 3)) : QStringLiteral("Port");
+    const QString section =
+        bytes.size() > 2 ? corvidel::windows1252::decode(bytes.left(3)) : QStringLiteral("Main");
+    const QString key =
+        bytes.size() > 5 ? corvidel::windows1252::decode(bytes.mid(3, 3)) : QStringLiteral("Port");
     (void)pf.value(section, key);
     (void)pf.keys(section);
     pf.setValue(section, key, QStringLiteral("v"));

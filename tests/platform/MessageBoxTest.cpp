@@ -7,8 +7,9 @@ using namespace corvidel;
 
 TEST(ErrorReport, TextHasTheClassicNumberFormat)
 {
-    EXPECT_EQ(errorReportText(QStringLiteral("frmCorvidel PurgeMsgFiles"), 53, QStringLiteral("File not found")),
-              QStringLiteral("frmCorvidel PurgeMsgFiles Error #  53\rFile not found"));
+    EXPECT_EQ(
+        errorReportText(QStringLiteral("frmCorvidel PurgeMsgFiles"), 53, QStringLiteral("File not found")),
+        QStringLiteral("frmCorvidel PurgeMsgFiles Error #  53\rFile not found"));
     EXPECT_EQ(errorReportText(QStringLiteral("modGeneral GetUser"), -5, QStringLiteral("x")),
               QStringLiteral("modGeneral GetUser Error # -5\rx"));
 }
@@ -27,8 +28,13 @@ TEST(ErrorReport, IsShownAsAnExclamationBoxCaptionedCorvidel)
 TEST(ScriptedMessageBox, OwnBoxAnswersAndClearsAllButTheResult)
 {
     ScriptedMessageBox box;
-    MsgBoxBlock b{QStringLiteral("popup"), 1, QStringLiteral("Delete?"), QStringLiteral("&No"),
-                  QStringLiteral("&Yes"), QString(), 0};
+    MsgBoxBlock b{QStringLiteral("popup"),
+                  1,
+                  QStringLiteral("Delete?"),
+                  QStringLiteral("&No"),
+                  QStringLiteral("&Yes"),
+                  QString(),
+                  0};
     box.answerNext(2);
     EXPECT_EQ(box.ownBox(b), 2);
     EXPECT_EQ(b.iResult, 2);
@@ -36,8 +42,13 @@ TEST(ScriptedMessageBox, OwnBoxAnswersAndClearsAllButTheResult)
     EXPECT_EQ(b.iIcon, 0);
 
     // Closed without a button: the earlier 2 must not survive.
-    b = {QStringLiteral("popup"), 1, QStringLiteral("Again?"), QStringLiteral("&No"), QStringLiteral("&Yes"),
-         QString(), 2};
+    b = {QStringLiteral("popup"),
+         1,
+         QStringLiteral("Again?"),
+         QStringLiteral("&No"),
+         QStringLiteral("&Yes"),
+         QString(),
+         2};
     box.answerNext(0);
     EXPECT_EQ(box.ownBox(b), 0);
     EXPECT_EQ(b.iResult, 0);
@@ -51,7 +62,7 @@ TEST(ScriptedMessageBox, OwnBoxAnswersAndClearsAllButTheResult)
 TEST(ConsoleMessageBox, TakesTheFirstButton)
 {
     ConsoleMessageBox box;
-    MsgBoxBlock b{QStringLiteral("screen"), 2, QStringLiteral("line one\rline two"), QString(), QString(),
+    MsgBoxBlock b{QStringLiteral("screen"),  2, QStringLiteral("line one\rline two"), QString(), QString(),
                   QStringLiteral("&Cancel"), 1};
     EXPECT_EQ(box.ownBox(b), 3);
     EXPECT_EQ(box.standardBox(QStringLiteral("t"), QStringLiteral("c"), MessageBox::Icon::Information),

@@ -103,7 +103,8 @@ TEST(ProfileFile, WriteTouchesOnlyItsLine)
     writeAll(file, before);
 
     // The rewritten line keeps its own line end; new lines get CR LF.
-    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("9"), file));
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("a"), QStringLiteral("X"), QStringLiteral("9"), file));
     EXPECT_EQ(readAll(file), QByteArray("; keep me\n[A]\nX=9\n\n[B]\r\ny=2\r\n; tail comment"));
 
     // A new key goes after the section's last entry, before the blank line.
@@ -111,7 +112,8 @@ TEST(ProfileFile, WriteTouchesOnlyItsLine)
     EXPECT_EQ(readAll(file), QByteArray("; keep me\n[A]\nX=9\nz=\r\n\n[B]\r\ny=2\r\n; tail comment"));
 
     // A new section is appended; the unterminated last line gets its line end first.
-    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral("v"), file));
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("C"), QStringLiteral("k"), QStringLiteral("v"), file));
     EXPECT_EQ(readAll(file),
               QByteArray("; keep me\n[A]\nX=9\nz=\r\n\n[B]\r\ny=2\r\n; tail comment\r\n[C]\r\nk=v\r\n"));
 }
@@ -122,7 +124,9 @@ TEST(ProfileFile, EmptyValueIsWrittenAndReadEmpty)
     const QString file = dir.filePath(QStringLiteral("e.ini"));
     ASSERT_FALSE(writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QString(), file));
     QString out = QStringLiteral("x");
-    EXPECT_EQ(getPrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d"), out, 9, file), 0);
+    EXPECT_EQ(
+        getPrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("d"), out, 9, file),
+        0);
     EXPECT_EQ(readAll(file), QByteArray("[S]\r\nk=\r\n"));
 }
 
@@ -147,8 +151,10 @@ TEST(ProfileFile, FailedWriteLeavesTheFileAlone)
     const QString file = dir.filePath(QStringLiteral("ro.ini"));
     writeAll(file, "[S]\r\nk=1\r\n");
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const Fault f = writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const Fault f =
+        writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file);
+    QFile::setPermissions(dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_TRUE(f.isError());
     EXPECT_EQ(readAll(file), QByteArray("[S]\r\nk=1\r\n"));
 }

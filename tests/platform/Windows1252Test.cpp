@@ -24,7 +24,8 @@ TEST(Windows1252, TheRangeThatDiffersFromLatin1)
                           {0x81, 0x0081}, {0x8D, 0x008D}, {0xA0, 0x00A0}, {0xE9, 0x00E9}, {0xFF, 0x00FF}};
     for (const Case &c : cases) {
         EXPECT_EQ(windows1252::decodeByte(c.byte).unicode(), c.unicode) << int(c.byte);
-        EXPECT_EQ(static_cast<unsigned char>(windows1252::encodeChar(QChar(c.unicode))), c.byte) << int(c.byte);
+        EXPECT_EQ(static_cast<unsigned char>(windows1252::encodeChar(QChar(c.unicode))), c.byte)
+            << int(c.byte);
     }
 }
 

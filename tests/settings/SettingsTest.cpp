@@ -1,6 +1,6 @@
+#include "TestSupport.h"
 #include "platform/ScriptedMessageBox.h"
 #include "settings/modCorvidel.h"
-#include "TestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -62,7 +62,8 @@ TEST_F(SharedSettings, KeysWithoutDefaultStayEmptyAndUnwritten)
 
 TEST_F(SharedSettings, ValuesAreCutToTheLongestReadAndTheCountKept)
 {
-    writeAll(sysIni(), "[WinSock]\r\nPort=1234567\r\n[Scheduler]\r\nPcName=Server-With-A-Very-Long-Name-Indeed\r\n");
+    writeAll(sysIni(),
+             "[WinSock]\r\nPort=1234567\r\n[Scheduler]\r\nPcName=Server-With-A-Very-Long-Name-Indeed\r\n");
     IniWinSockPort(st, QStringLiteral("get"));
     EXPECT_EQ(st.gsPort, QStringLiteral("123456"));
     EXPECT_EQ(st.glRet, 6);

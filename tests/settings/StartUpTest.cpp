@@ -1,6 +1,6 @@
-#include "platform/ScriptedMessageBox.h"
 #include "settings/StartUp.h"
 #include "TestSupport.h"
+#include "platform/ScriptedMessageBox.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,9 +80,10 @@ TEST_F(StartUp, FatalConditions)
     }
     EXPECT_EQ(startUpMessage(StartUpStop::MissingLocalIni),
               QStringLiteral("The local Corvidel.ini file is missing.  The program will exit."));
-    EXPECT_EQ(startUpMessage(StartUpStop::PortInvalid),
-              QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the Public "
-                             "CorvidelSys.ini file.  The program will exit."));
+    EXPECT_EQ(
+        startUpMessage(StartUpStop::PortInvalid),
+        QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the Public "
+                       "CorvidelSys.ini file.  The program will exit."));
     EXPECT_TRUE(startUpMessage(StartUpStop::DataFolderMissing).isEmpty());
 }
 
@@ -101,7 +102,8 @@ TEST_F(StartUp, LocalIniIsLookedUpInXdgFoldersThenTheProgramFolder)
     writeAll(appDir + QStringLiteral("/Corvidel.wav"), "RIFF");
     const QStringList candidates = localIniCandidates(appDir + QLatin1Char('/'));
     ASSERT_GE(candidates.size(), 3);
-    EXPECT_EQ(candidates.first(), qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/corvidel/Corvidel.ini"));
+    EXPECT_EQ(candidates.first(),
+              qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/corvidel/Corvidel.ini"));
     EXPECT_EQ(candidates.last(), appDir + QStringLiteral("/Corvidel.ini"));
 
     // Nothing anywhere: missing, with every place named.

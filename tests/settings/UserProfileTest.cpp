@@ -1,7 +1,7 @@
-#include "directory/UsrFile.h"
-#include "platform/ScriptedMessageBox.h"
 #include "settings/UserProfile.h"
 #include "TestSupport.h"
+#include "directory/UsrFile.h"
+#include "platform/ScriptedMessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,8 +74,9 @@ TEST_F(StationProfile, NoRecordMakesAClientInGroupOneOnly)
     EXPECT_EQ(modCorvidel::userLabelCaption(st), QStringLiteral(" User Name: ann "));
     // The first profile load writes the four defaults it reads.
     EXPECT_EQ(readAll(dir.filePath(QStringLiteral("CorvidelSys.ini"))),
-              QByteArray("[Profile]\r\nType=login\r\n[Signature]\r\nType=login\r\n[Messages]\r\nShowRecent=false\r\n"
-                         "[Time]\r\nFormat=12hr\r\n"));
+              QByteArray(
+                  "[Profile]\r\nType=login\r\n[Signature]\r\nType=login\r\n[Messages]\r\nShowRecent=false\r\n"
+                  "[Time]\r\nFormat=12hr\r\n"));
 }
 
 TEST_F(StationProfile, BlankFieldsTakeTheirDefaults)
@@ -96,11 +97,12 @@ TEST_F(StationProfile, BlankFieldsTakeTheirDefaults)
 TEST_F(StationProfile, GroupFlagsAndTheFirstOfTwoRecords)
 {
     const QString g2 = QStringLiteral("oooxoooooooooooo"); // group 20
-    writeRecord(1, QStringLiteral("bob"), QStringLiteral("a"), QStringLiteral("p"), QString(16, QLatin1Char('o')), g2);
+    writeRecord(1, QStringLiteral("bob"), QStringLiteral("a"), QStringLiteral("p"),
+                QString(16, QLatin1Char('o')), g2);
     writeRecord(2, QStringLiteral("Ann"), QStringLiteral("c"), QStringLiteral("p"),
                 QStringLiteral("xoxooooooooooooo"), g2, QStringLiteral("u,chime.wav,14,255,t,f"));
-    writeRecord(3, QStringLiteral("ann"), QStringLiteral("a"), QStringLiteral("f"), QString(16, QLatin1Char('x')),
-                g2);
+    writeRecord(3, QStringLiteral("ann"), QStringLiteral("a"), QStringLiteral("f"),
+                QString(16, QLatin1Char('x')), g2);
     ASSERT_FALSE(modCorvidel::GetUserSettings(st));
     EXPECT_EQ(st.gsUsrMode, QStringLiteral("c"));
     EXPECT_EQ(st.gsUsrGroups, QStringLiteral("xoxooooooooooooo") + g2);
@@ -121,8 +123,8 @@ TEST_F(StationProfile, ComputerProfilesAndSignatures)
 {
     writeAll(dir.filePath(QStringLiteral("CorvidelSys.ini")),
              "[Profile]\r\nType=computer\r\n[Signature]\r\nType=login\r\n");
-    writeRecord(1, QStringLiteral("PC07"), QStringLiteral("a"), QStringLiteral("p"), QString(16, QLatin1Char('x')),
-                QString(16, QLatin1Char('o')));
+    writeRecord(1, QStringLiteral("PC07"), QStringLiteral("a"), QStringLiteral("p"),
+                QString(16, QLatin1Char('x')), QString(16, QLatin1Char('o')));
     ASSERT_FALSE(modCorvidel::GetUserSettings(st));
     EXPECT_EQ(st.gsUserName, QStringLiteral("pc07"));
     EXPECT_EQ(st.gsSignature, QStringLiteral("ann"));
@@ -131,10 +133,11 @@ TEST_F(StationProfile, ComputerProfilesAndSignatures)
 
 TEST_F(StationProfile, SetWritesOnlyTheUsersOwnPreferences)
 {
-    writeRecord(1, QStringLiteral("someone"), QStringLiteral("a"), QStringLiteral("p"), QString(16, QLatin1Char('o')),
-                QString(16, QLatin1Char('o')));
-    writeRecord(2, QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("p"), QString(16, QLatin1Char('o')),
-                QString(16, QLatin1Char('o')), QStringLiteral("g,Corvidel.wav,10,0,f,f"));
+    writeRecord(1, QStringLiteral("someone"), QStringLiteral("a"), QStringLiteral("p"),
+                QString(16, QLatin1Char('o')), QString(16, QLatin1Char('o')));
+    writeRecord(2, QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("p"),
+                QString(16, QLatin1Char('o')), QString(16, QLatin1Char('o')),
+                QStringLiteral("g,Corvidel.wav,10,0,f,f"));
     ASSERT_FALSE(modCorvidel::GetUserSettings(st));
     const QByteArray before = readAll(path);
 
