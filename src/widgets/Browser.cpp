@@ -1,0 +1,71 @@
+#include "Browser.h"
+
+#include "platform/ErrorReport.h"
+#include "platform/MessageBox.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace corvidel::modGeneral {
+
+QUrl browserUrl(const QString &address)
+{
+    return QUrl::fromUserInput(address, QDir::currentPath());
+}
+
+QString findBrowser()
+{
+    // The order in which Qt's desktop services look for one on X11.
+    for (const char *var : {"DEFAULT_BROWSER", "BROWSER"}) {
+        const QString set = qEnvironmentVariable(var);
+        if (!set.isEmpty())
+            return set;
+    }
+    for (const char *program : {"xdg-open", "x-www-browser", "firefox", "chromium", "google-chrome"}) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(program));
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address)
+{
+    // The desktop places the browser's window itself.
+    Q_UNUSED(owner);
+    const QUrl url = browserUrl(address);
+    if (url.isValid() && QDesktopServices::openUrl(url))
+        return;
+    // Looked for only now: a URL handler of the process or a portal may open what no
+    // browser on the path would.
+    const QString text = findBrowser().isEmpty() ? QStringLiteral("Could not find Browser")
+                                                 : QStringLiteral("Could not find ") + address;
+    box.standardBox(text, QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
+}
+
+QString mailtoText(const QString &address, const QString &subject, const QString &body)
+{
+    const auto encoded = [](const QString &text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
+    QString link = address;
+    if (address.left(7).toLower() != QLatin1String("mailto:"))
+        link.prepend(QStringLiteral("mailto:"));
+    if (!subject.isEmpty())
+        link += QStringLiteral("?Subject=") + encoded(subject);
+    if (!body.isEmpty())
+        link += (subject.isEmpty() ? QStringLiteral("?") : QStringLiteral("&")) + QStringLiteral("Body=") +
+                encoded(body);
+    return link;
+}
+
+bool OpenEmail(const QString &address, const QString &subject, const QString &body)
+{
+    const QString link = mailtoText(address, subject, body);
+    if (!QDesktopServices::openUrl(QUrl(link, QUrl::TolerantMode)))
+        qCWarning(lcCorvidel) << "no mail program opened" << link;
+    return true;
+}
+
+} // namespace corvidel::modGeneral
