@@ -83,8 +83,9 @@ Q_SIGNALS:
     // Delete left the index empty: a client station goes back to the tray, an administrator
     // station puts the focus in the outgoing editor.
     void indexEmptied();
-    // A double-click in the incoming text found a "<...>" span around the caret; the window
-    // opens it with the browser.
+    // A double-click in the incoming text found a "<...>" span around the caret (the text
+    // between the nearest "<" before it and the nearest ">" after it); the window opens it
+    // with the browser.
     void openLink(const QString &text);
     // A LoadMsgFile has ended: the file is shown, or after the last attempt the expired text.
     void loadFinished(bool loaded);
@@ -97,7 +98,7 @@ private:
     void removeEntry(int position);
     void attemptLoad();
     void endLoad();
-    void openLinkAt(int caret);
+    bool openLinkAt(int caret);
 
     Station &st;
     MessageStoreControls c;

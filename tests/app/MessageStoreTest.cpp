@@ -53,12 +53,11 @@ struct StoreForm
         QDir().mkpath(st.gsMsgPath);
 
         auto *layout = new QVBoxLayout(&window);
-        for (QWidget *w : std::initializer_list<QWidget *>{c.lvMsg = new QTreeWidget, c.fraIncMsg = new QGroupBox,
-                                                           c.rtfMsgIn = new QTextEdit, c.lblMsgCnt = new QLabel,
-                                                           c.cmdMsgBwd = new QPushButton(QStringLiteral("&Previous")),
-                                                           c.cmdMsgFwd = new QPushButton(QStringLiteral("&Next")),
-                                                           c.cmdMsgDelete = new QPushButton(QStringLiteral("&Delete")),
-                                                           c.fraOutMsg = new QGroupBox})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 c.lvMsg = new QTreeWidget, c.fraIncMsg = new QGroupBox, c.rtfMsgIn = new QTextEdit,
+              c.lblMsgCnt = new QLabel, c.cmdMsgBwd = new QPushButton(QStringLiteral("&Previous")),
+              c.cmdMsgFwd = new QPushButton(QStringLiteral("&Next")),
+              c.cmdMsgDelete = new QPushButton(QStringLiteral("&Delete")), c.fraOutMsg = new QGroupBox})
             layout->addWidget(w);
         c.lvMsg->setColumnCount(5);
         c.rtfMsgIn->setReadOnly(true);
@@ -117,7 +116,8 @@ TEST(MessageStore, WithShowRecentFalseTheOlderMessageStaysShownWhileTheCountGrow
     int handled = 0;
     QObject::connect(&station, &Endpoint::datagramReceived, &station, [&](const QByteArray &bytes) {
         // The window's part of an arrival, as far as the store goes.
-        const receive::Decision d = receive::decide(form.st, ParsedDatagram::fromBytes(bytes), form.store->index());
+        const receive::Decision d =
+            receive::decide(form.st, ParsedDatagram::fromBytes(bytes), form.store->index());
         if (const auto *m = std::get_if<receive::NewMessage>(&d)) {
             form.store->listNewMessage(*m);
             form.store->ShowMsgCount();
@@ -162,7 +162,8 @@ TEST(MessageStore, CaptionNamesSenderDateAndTimeInTheStationsFormat)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.stamp);
         const MessageEntry entry{QString::fromLatin1(row.stamp), fileNo(1), QStringLiteral("a&b"), {}, {}};
-        EXPECT_EQ(MessageStore::captionFor(entry, QString::fromLatin1(row.format)), QString::fromLatin1(row.caption));
+        EXPECT_EQ(MessageStore::captionFor(entry, QString::fromLatin1(row.format)),
+                  QString::fromLatin1(row.caption));
     }
     // A sender's "&" is shown, not taken as a shortcut.
     StoreForm form;
@@ -306,7 +307,6 @@ TEST(MessageStore, ANewerLoadAbandonsTheAttemptsOfAnOlderOne)
     form.store->cmdMsgFwd_Click();
     ASSERT_EQ(form.st.giMsgIdx, 3);
     form.writeMessage(fileNo(1), QStringLiteral("message 1"));
-    form.writeMessage(fileNo(2), QStringLiteral("message 2 again"));
     ASSERT_TRUE(waitFor([&] { return finished.count() > 2 && !form.store->isLoading(); }));
     ASSERT_EQ(finished.count(), 3); // entry 2 loaded on the way, then entry 3 ran out
     EXPECT_FALSE(finished.at(2).at(0).toBool());

@@ -1,0 +1,326 @@
+#include "MessageStore.h"
+
+#include "platform/ErrorReport.h"
+#include "protocol/Datagram.h"
+#include "richtext/Rtf.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace corvidel {
+
+namespace {
+
+// 0xC00000 as a Windows COLORREF (0x00BBGGRR): a dark blue.
+const QColor kLinkColour(0x00, 0x00, 0xC0);
+
+// A group box title takes "&" as a mnemonic; names from the network are shown as they are.
+QString plainTitle(QString text)
+{
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+} // namespace
+
+MessageStore::MessageStore(Station &st, const MessageStoreControls &controls, QObject *parent)
+    : QObject(parent), st(st), c(controls)
+{
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(LoadRetryMs);
+    connect(&m_retry, &QTimer::timeout, this, &MessageStore::attemptLoad);
+    connect(c.cmdMsgFwd, &QPushButton::clicked, this, &MessageStore::cmdMsgFwd_Click);
+    connect(c.cmdMsgBwd, &QPushButton::clicked, this, &MessageStore::cmdMsgBwd_Click);
+    connect(c.cmdMsgDelete, &QPushButton::clicked, this, &MessageStore::cmdMsgDelete_Click);
+    c.rtfMsgIn->viewport()->installEventFilter(this);
+    c.lblMsgCnt->setTextFormat(Qt::PlainText);
+}
+
+MessageStore::~MessageStore()
+{
+    m_retry.stop();
+    endLoad();
+}
+
+QString MessageStore::expiredText()
+{
+    return QStringLiteral("\nThis message has expired or is unreachable...");
+}
+
+QString MessageStore::captionFor(const MessageEntry &entry, const QString &timeFormat)
+{
+    const QString &s = entry.stamp;
+    const QString date =
+        QStringLiteral("%1/%2/%3").arg(s.mid(4, 2).toInt()).arg(s.mid(6, 2).toInt()).arg(s.mid(2, 2));
+    QString time;
+    if (timeFormat == QLatin1String("12hr")) {
+        const int hour = s.mid(8, 2).toInt();
+        time = QStringLiteral("%1:%2 %3")
+                   .arg(hour % 12 == 0 ? 12 : hour % 12)
+                   .arg(s.mid(10, 2), hour < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
+    } else {
+        time = s.mid(8, 2) + QLatin1Char(':') + s.mid(10, 2);
+    }
+    return QStringLiteral("Incoming Message from ") + entry.from + QStringLiteral(", ") + date +
+           QStringLiteral(" @ ") + time;
+}
+
+void MessageStore::addEntry(const MessageEntry &entry)
+{
+    m_index.add(entry);
+    auto *item = new QTreeWidgetItem(QStringList{entry.stamp, entry.file, entry.from, entry.to, entry.group});
+    c.lvMsg->addTopLevelItem(item);
+    m_items.append(item);
+    selectEntry(int(m_index.count()));
+}
+
+void MessageStore::listNewMessage(const receive::NewMessage &message)
+{
+    addEntry(message.entry);
+    if (message.showNow) {
+        LoadMsgFile();
+        ShowMsgCount();
+    }
+}
+
+int MessageStore::purge(const QString &file)
+{
+    int removed = 0;
+    int position = 1;
+    while (position <= m_index.count()) {
+        if (m_index.at(position - 1).file != file) {
+            ++position;
+            continue;
+        }
+        removeEntry(position);
+        ++removed;
+        // The count keeps naming the entry on display, or the one that took its place.
+        if (position < st.giMsgIdx)
+            --st.giMsgIdx;
+        st.giMsgIdx = qMin(st.giMsgIdx, int(m_index.count()));
+        ShowMsgCount();
+    }
+    return removed;
+}
+
+void MessageStore::selectEntry(int position)
+{
+    if (position < 1 || position > m_items.size())
+        return;
+    c.lvMsg->setCurrentItem(m_items.at(position - 1), 0,
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void MessageStore::removeEntry(int position)
+{
+    m_index.removeAt(position - 1);
+    delete m_items.takeAt(position - 1);
+}
+
+void MessageStore::LoadMsgFile()
+{
+    m_retry.stop();
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i)->isSelected()) {
+            st.giMsgIdx = i + 1;
+            break;
+        }
+    }
+    if (st.giMsgIdx < 1 || st.giMsgIdx > m_index.count()) {
+        endLoad();
+        return;
+    }
+    if (!m_hourglass) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_hourglass = true;
+    }
+    const MessageEntry &entry = m_index.at(st.giMsgIdx - 1);
+    st.gsMsgFrom = entry.from;
+    st.gsMsgTo = entry.to;
+    c.fraIncMsg->setTitle(plainTitle(captionFor(entry, st.gsTimeFormat)));
+
+    const QString file = datagram::trimBlanks(entry.file);
+    // Only names inside the Messages folder are ever opened; anything else never loads.
+    m_loadPath = datagram::isPlainMessageFileName(file) ? QDir(st.gsMsgPath).filePath(file) : QString();
+    m_attempt = 0;
+    attemptLoad();
+}
+
+void MessageStore::attemptLoad()
+{
+    ++m_attempt;
+    if (!m_loadPath.isEmpty() && richtext::loadRtfFile(*c.rtfMsgIn->document(), m_loadPath)) {
+        MarkLinks();
+        endLoad();
+        Q_EMIT loadFinished(true);
+        return;
+    }
+    if (m_attempt < LoadAttempts) {
+        m_retry.start();
+        return;
+    }
+    endLoad();
+    c.rtfMsgIn->setPlainText(expiredText());
+    ShowMsgCount();
+    Q_EMIT loadFinished(false);
+}
+
+void MessageStore::endLoad()
+{
+    if (m_hourglass) {
+        QApplication::restoreOverrideCursor();
+        m_hourglass = false;
+    }
+}
+
+void MessageStore::ShowMsgCount()
+{
+    st.giMsgCnt = int(m_index.count());
+    if (st.giMsgCnt > 0) {
+        c.lblMsgCnt->setText(QStringLiteral(" Message %1 of %2").arg(st.giMsgIdx).arg(st.giMsgCnt));
+        c.cmdMsgDelete->setEnabled(true);
+        if (st.giMsgCnt < 2) {
+            c.cmdMsgBwd->setEnabled(false);
+            c.cmdMsgFwd->setEnabled(false);
+        } else {
+            c.cmdMsgBwd->setEnabled(st.giMsgIdx != 1);
+            c.cmdMsgFwd->setEnabled(st.giMsgIdx != st.giMsgCnt);
+        }
+    } else {
+        c.lblMsgCnt->clear();
+        c.cmdMsgBwd->setEnabled(false);
+        c.cmdMsgFwd->setEnabled(false);
+        c.cmdMsgDelete->setEnabled(false);
+    }
+}
+
+void MessageStore::cmdMsgFwd_Click()
+{
+    if (m_index.isEmpty())
+        return;
+    st.giMsgIdx = qMin(st.giMsgIdx + 1, int(m_index.count()));
+    selectEntry(st.giMsgIdx);
+    LoadMsgFile();
+    ShowMsgCount();
+}
+
+void MessageStore::cmdMsgBwd_Click()
+{
+    if (m_index.isEmpty())
+        return;
+    st.giMsgIdx = qMax(st.giMsgIdx - 1, 1);
+    selectEntry(st.giMsgIdx);
+    LoadMsgFile();
+    ShowMsgCount();
+}
+
+void MessageStore::cmdMsgDelete_Click()
+{
+    Q_EMIT stopFlashing();
+    // A message still being tried must not land in the emptied editor.
+    m_retry.stop();
+    endLoad();
+    c.fraIncMsg->setTitle(QStringLiteral("Incoming Message"));
+    c.rtfMsgIn->clear();
+
+    if (!m_index.isEmpty()) {
+        if (st.giMsgIdx < 1 || st.giMsgIdx > m_index.count()) {
+            reportError(*st.msgBox, QStringLiteral("frmCorvidel cmdMsgDelete Click"),
+                        {errnum::SubscriptOutOfRange, QStringLiteral("Subscript out of range")});
+            return;
+        }
+        // The buttons as they were before the removal decide where to go next.
+        const bool backward = c.cmdMsgBwd->isEnabled();
+        const bool forward = c.cmdMsgFwd->isEnabled();
+        removeEntry(st.giMsgIdx);
+        const qsizetype left = m_index.count();
+        if (left == 0) {
+            ShowMsgCount();
+        } else if (left == 1) {
+            selectEntry(1);
+            LoadMsgFile();
+            ShowMsgCount();
+        } else if (backward && forward) {
+            cmdMsgFwd_Click();
+        } else if (backward) {
+            cmdMsgBwd_Click();
+        } else if (forward) {
+            cmdMsgFwd_Click();
+        }
+    }
+
+    if (m_index.isEmpty()) {
+        c.fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+        Q_EMIT indexEmptied();
+    }
+}
+
+void MessageStore::MarkLinks()
+{
+    QTextDocument *doc = c.rtfMsgIn->document();
+    const QString text = doc->toRawText();
+    QTextCharFormat link;
+    link.setFontUnderline(true);
+    link.setForeground(kLinkColour);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    // Every "<" that has a ">" after it marks the text up to that ">"; a later "<" before
+    // the same ">" lies inside the first one's span. So one pass marks from the first "<"
+    // after each ">" to the next ">".
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('<')) {
+            if (open < 0)
+                open = i;
+        } else if (ch == QLatin1Char('>') && open >= 0) {
+            if (i > open + 1) {
+                cursor.setPosition(int(open + 1));
+                cursor.setPosition(int(i), QTextCursor::KeepAnchor);
+                cursor.mergeCharFormat(link);
+            }
+            open = -1;
+        }
+    }
+    cursor.endEditBlock();
+}
+
+bool MessageStore::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == c.rtfMsgIn->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A link found takes the place of the editor's own word selection.
+        if (openLinkAt(c.rtfMsgIn->cursorForPosition(mouse->position().toPoint()).position()))
+            return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool MessageStore::openLinkAt(int caret)
+{
+    const QString text = c.rtfMsgIn->document()->toRawText();
+    const qsizetype open = caret > 0 ? text.lastIndexOf(QLatin1Char('<'), caret - 1) : -1;
+    if (open < 0)
+        return false;
+    const qsizetype close = text.indexOf(QLatin1Char('>'), caret);
+    if (close < 0)
+        return false;
+    QTextCursor cursor(c.rtfMsgIn->document());
+    cursor.setPosition(int(open + 1));
+    cursor.setPosition(int(close), QTextCursor::KeepAnchor);
+    c.rtfMsgIn->setTextCursor(cursor);
+    const QString span = cursor.selectedText();
+    // "<>" names nothing to open.
+    if (!span.isEmpty())
+        Q_EMIT openLink(span);
+    return true;
+}
+
+} // namespace corvidel
