@@ -115,7 +115,7 @@ TEST(MessageStore, WithShowRecentFalseTheOlderMessageStaysShownWhileTheCountGrow
     ASSERT_TRUE(sender.bind(47301));
     int handled = 0;
     QObject::connect(&station, &Endpoint::datagramReceived, &station, [&](const QByteArray &bytes) {
-        // The window's part of an arrival, as far as the store goes.
+        // What the window does with an arrival, as far as the store goes.
         const receive::Decision d =
             receive::decide(form.st, ParsedDatagram::fromBytes(bytes), form.store->index());
         if (const auto *m = std::get_if<receive::NewMessage>(&d)) {
