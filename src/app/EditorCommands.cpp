@@ -1,0 +1,599 @@
+#include "EditorCommands.h"
+
+#include "richtext/Rtf.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QPrinter>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include <utility>
+#include <vector>
+
+namespace corvidel {
+
+namespace {
+
+QColor fromColorRef(std::uint32_t ref)
+{
+    return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+}
+
+// The leading whole number of a text, 0 when it has none, as the classic Val reads it.
+long leadingNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype end = 0;
+    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
+        ++end;
+    while (end < t.size() && t[end].isDigit())
+        ++end;
+    return t.left(end).toLong();
+}
+
+// A control the window's form must have; a missing one is a broken form, not a user error.
+template<typename T>
+T *control(QWidget *window, const char *name)
+{
+    T *c = window->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qFatal("EditorCommands: the window has no %s", name);
+    return c;
+}
+
+// One value seen over several runs of text: whether all agreed.
+template<typename T>
+struct Agreement
+{
+    bool any = false;
+    bool mixed = false;
+    T value{};
+
+    void see(const T &v)
+    {
+        if (!any) {
+            any = true;
+            value = v;
+        } else if (!(v == value)) {
+            mixed = true;
+        }
+    }
+};
+
+bool isBold(const QTextCharFormat &f)
+{
+    return f.fontWeight() >= QFont::Bold;
+}
+
+qreal pointSize(const QTextCharFormat &f, const QTextDocument &doc)
+{
+    return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : doc.defaultFont().pointSizeF();
+}
+
+// The styles and size of the selection (of the caret's format when nothing is selected),
+// each either one value or mixed.
+struct SelectionState
+{
+    Agreement<bool> bold, italic, underline, bullet;
+    Agreement<qreal> size;
+
+    void seeFormat(const QTextCharFormat &f, const QTextDocument &doc)
+    {
+        bold.see(isBold(f));
+        italic.see(f.fontItalic());
+        underline.see(f.fontUnderline());
+        size.see(pointSize(f, doc));
+    }
+};
+
+SelectionState selectionState(const QTextEdit &edit)
+{
+    SelectionState s;
+    const QTextDocument &doc = *edit.document();
+    const QTextCursor c = edit.textCursor();
+    const int start = c.selectionStart();
+    const int end = c.selectionEnd();
+    for (QTextBlock b = doc.findBlock(start); b.isValid(); b = b.next()) {
+        s.bullet.see(richtext::isBulleted(QTextCursor(b)));
+        if (c.hasSelection()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                if (f.position() + f.length() > start && f.position() < end)
+                    s.seeFormat(f.charFormat(), doc);
+            }
+        }
+        if (b.contains(end) || b.position() >= end)
+            break;
+    }
+    // The caret, or a selection of paragraph ends only, has the format typing would use.
+    if (!s.bold.any)
+        s.seeFormat(edit.currentCharFormat(), doc);
+    return s;
+}
+
+} // namespace
+
+EditorCommands::EditorCommands(Station &station, QWidget *window)
+    : QObject(window), st(station), m_window(window), rtfMsgOut(control<QTextEdit>(window, "rtfMsgOut")),
+      rtfMsgIn(control<QTextEdit>(window, "rtfMsgIn")), fraOutMsg(control<QGroupBox>(window, "fraOutMsg")),
+      comFontSize(control<QComboBox>(window, "comFontSize"))
+{
+    m_styles[Bold] = {control<QToolButton>(window, "cmdBold"), control<QAction>(window, "mnuFormatBold")};
+    m_styles[Italic] = {control<QToolButton>(window, "cmdItalic"),
+                        control<QAction>(window, "mnuFormatItalic")};
+    m_styles[Underline] = {control<QToolButton>(window, "cmdUnderline"),
+                           control<QAction>(window, "mnuFormatUnderline")};
+    m_styles[Bullet] = {control<QToolButton>(window, "cmdBullet"),
+                        control<QAction>(window, "mnuFormatBullet")};
+    m_alignments = {
+        Toggle{control<QToolButton>(window, "cmdLeft"), control<QAction>(window, "mnuFormatLeft")},
+        Toggle{control<QToolButton>(window, "cmdCenter"), control<QAction>(window, "mnuFormatCenter")},
+        Toggle{control<QToolButton>(window, "cmdRight"), control<QAction>(window, "mnuFormatRight")}};
+    m_fontItems = {control<QAction>(window, "mnuEditFont10"), control<QAction>(window, "mnuEditFont12"),
+                   control<QAction>(window, "mnuEditFont14"), control<QAction>(window, "mnuEditFont18"),
+                   control<QAction>(window, "mnuEditFont24")};
+    for (Toggle &t : m_styles)
+        t.on = t.button->isChecked();
+    for (Toggle &t : m_alignments)
+        t.on = t.button->isChecked();
+    m_lastText = rtfMsgOut->document()->toPlainText();
+    connectControls(window);
+}
+
+EditorCommands::~EditorCommands() = default;
+
+void EditorCommands::connectControls(QWidget *window)
+{
+    const auto onClick = [&](const char *button, const char *item, void (EditorCommands::*command)()) {
+        if (button)
+            connect(control<QToolButton>(window, button), &QToolButton::clicked, this, command);
+        if (item)
+            connect(control<QAction>(window, item), &QAction::triggered, this, command);
+    };
+    onClick("cmdNew", "mnuFileNew", &EditorCommands::cmdNew_Click);
+    onClick("cmdPrint", "mnuFilePrint", &EditorCommands::cmdPrint_Click);
+    onClick("cmdClear", nullptr, &EditorCommands::cmdClear_Click);
+    onClick("cmdCut", "mnuEditCut", &EditorCommands::cmdCut_Click);
+    onClick("cmdCopy", "mnuEditCopy", &EditorCommands::cmdCopy_Click);
+    onClick("cmdPaste", "mnuEditPaste", &EditorCommands::cmdPaste_Click);
+    onClick("cmdDelete", "mnuEditDelete", &EditorCommands::cmdDelete_Click);
+    onClick(nullptr, "mnuSelectAll", &EditorCommands::mnuSelectAll_Click);
+    onClick("cmdBold", "mnuFormatBold", &EditorCommands::cmdBold_Click);
+    onClick("cmdItalic", "mnuFormatItalic", &EditorCommands::cmdItalic_Click);
+    onClick("cmdUnderline", "mnuFormatUnderline", &EditorCommands::cmdUnderline_Click);
+    onClick("cmdBullet", "mnuFormatBullet", &EditorCommands::cmdBullet_Click);
+    onClick("cmdLeft", "mnuFormatLeft", &EditorCommands::cmdLeft_Click);
+    onClick("cmdCenter", "mnuFormatCenter", &EditorCommands::cmdCenter_Click);
+    onClick("cmdRight", "mnuFormatRight", &EditorCommands::cmdRight_Click);
+    // New and Print are this object's commands; the window's other disabled ones stay so.
+    for (const char *name : {"cmdNew", "cmdPrint"})
+        control<QWidget>(window, name)->setEnabled(true);
+    for (const char *name : {"mnuFileNew", "mnuFilePrint"})
+        control<QAction>(window, name)->setEnabled(true);
+
+    // Only a choice by the user sets the size: the box also follows the selection.
+    connect(comFontSize, &QComboBox::textActivated, this, &EditorCommands::comFontSize_Click);
+    for (QAction *item : m_fontItems) {
+        // The size is the item's caption without its mnemonic.
+        const QString size = item->text().remove(QLatin1Char('&'));
+        connect(item, &QAction::triggered, this, [this, size] { mnuEditFont_Click(size); });
+    }
+
+    connect(rtfMsgOut, &QTextEdit::cursorPositionChanged, this, &EditorCommands::rtfMsgOut_SelChange);
+    connect(rtfMsgOut, &QTextEdit::selectionChanged, this, &EditorCommands::rtfMsgOut_SelChange);
+    connect(rtfMsgOut, &QTextEdit::textChanged, this, &EditorCommands::rtfMsgOut_Change);
+    rtfMsgOut->installEventFilter(this);
+    rtfMsgIn->installEventFilter(this);
+}
+
+bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == rtfMsgOut)
+            st.gsRtfFocus = QStringLiteral("out");
+        else if (watched == rtfMsgIn)
+            st.gsRtfFocus = QStringLiteral("in");
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void EditorCommands::setToggle(Toggle &t, bool on)
+{
+    t.on = on;
+    t.button->setChecked(on);
+    t.item->setChecked(on);
+}
+
+void EditorCommands::SetFontMenu()
+{
+    for (QAction *item : m_fontItems)
+        item->setChecked(comFontSize->currentText() == item->text().remove(QLatin1Char('&')));
+}
+
+void EditorCommands::SetUsrDefaults()
+{
+    QTextCharFormat plain;
+    plain.setFontWeight(QFont::Normal);
+    plain.setFontItalic(false);
+    plain.setFontUnderline(false);
+    rtfMsgOut->mergeCurrentCharFormat(plain);
+    setToggle(m_styles[Bold], false);
+    setToggle(m_styles[Italic], false);
+    setToggle(m_styles[Underline], false);
+
+    rtfMsgOut->setAlignment(Qt::AlignLeft);
+    setToggle(m_alignments[0], true);
+    setToggle(m_alignments[1], false);
+    setToggle(m_alignments[2], false);
+
+    comFontSize->setCurrentText(st.gsUsrFontSize);
+    if (const long size = leadingNumber(st.gsUsrFontSize); size > 0)
+        rtfMsgOut->setFontPointSize(qreal(size));
+    SetFontMenu();
+
+    const struct
+    {
+        const QString &value;
+        Style style;
+        void (*apply)(QTextCharFormat &, bool);
+    } styles[] = {
+        {st.gsUsrBold, Bold,
+         [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }},
+        {st.gsUsrItalic, Italic, [](QTextCharFormat &f, bool on) { f.setFontItalic(on); }},
+    };
+    for (const auto &s : styles) {
+        if (s.value != QLatin1String("t") && s.value != QLatin1String("f"))
+            continue;
+        const bool on = s.value == QLatin1String("t");
+        QTextCharFormat f;
+        s.apply(f, on);
+        rtfMsgOut->mergeCurrentCharFormat(f);
+        setToggle(m_styles[s.style], on);
+    }
+
+    st.glFontColor = std::uint32_t(leadingNumber(st.gsUsrFontColor));
+    const QColor colour = fromColorRef(st.glFontColor);
+    QPalette pal = comFontSize->palette();
+    pal.setColor(QPalette::Text, colour);
+    comFontSize->setPalette(pal);
+    rtfMsgOut->setTextColor(colour);
+    m_window->update();
+}
+
+bool EditorCommands::loadOutgoing(const QByteArray &rtf)
+{
+    if (!richtext::isRtf(rtf))
+        return false;
+    gbMsgLoading = true;
+    {
+        // The reader changes the document paragraph by paragraph; the change handler runs
+        // once, for the whole text, below.
+        const QScopedValueRollback guard(m_inChange, true);
+        richtext::readRtf(*rtfMsgOut->document(), rtf);
+    }
+    rtfMsgOut->moveCursor(QTextCursor::End);
+    rtfMsgOut_Change();
+    gbMsgLoading = false;
+    rtfMsgOut->setFocus();
+    return true;
+}
+
+void EditorCommands::cmdNew_Click()
+{
+    fraOutMsg->setTitle(QStringLiteral("Outgoing Message - New"));
+    st.gbMsgUnsent = true;
+    st.gsMsgFile.clear();
+    rtfMsgOut->clear();
+    SetUsrDefaults();
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdClear_Click()
+{
+    fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+    st.gbMsgUnsent = false;
+    rtfMsgOut->clear();
+    st.gsMsgFile.clear();
+    st.gsMsgCmd.clear();
+    SetUsrDefaults();
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdPrint_Click()
+{
+    QTextEdit *editor = nullptr;
+    if (st.gsRtfFocus == QLatin1String("out"))
+        editor = rtfMsgOut;
+    else if (st.gsRtfFocus == QLatin1String("in"))
+        editor = rtfMsgIn;
+    if (!editor)
+        return;
+    const QString which = editor == rtfMsgOut ? QStringLiteral("outgoing") : QStringLiteral("incoming");
+    if (editor->document()->isEmpty()) {
+        st.gtMsgBox = {QStringLiteral("popup"),
+                       msgicon::Information,
+                       QStringLiteral("There is no %1 message to print...").arg(which),
+                       QStringLiteral("&OK"),
+                       QString(),
+                       QString(),
+                       0};
+        st.msgBox->ownBox(st.gtMsgBox);
+        editor->setFocus();
+        return;
+    }
+    st.gtMsgBox = {QStringLiteral("popup"),
+                   msgicon::Question,
+                   QStringLiteral("Print %1 message...").arg(which),
+                   QStringLiteral("&No"),
+                   QStringLiteral("&Yes"),
+                   QString(),
+                   0};
+    // Only "&Yes" prints: a box closed without an answer must not start a print job.
+    if (st.msgBox->ownBox(st.gtMsgBox) == 2) {
+        const QTextCursor selection = editor->textCursor();
+        std::unique_ptr<QTextDocument> doc;
+        if (selection.hasSelection()) {
+            doc = std::make_unique<QTextDocument>();
+            QTextCursor(doc.get()).insertFragment(selection.selection());
+        } else {
+            doc.reset(editor->document()->clone());
+        }
+        // Text without a font of its own prints in the selection's font and size.
+        const QFont selectionFont =
+            editor->currentCharFormat().font().resolve(editor->document()->defaultFont());
+        QFont base = doc->defaultFont();
+        base.setFamily(selectionFont.family());
+        base.setPointSizeF(selectionFont.pointSizeF());
+        doc->setDefaultFont(base);
+        QPrinter *printer = m_printer;
+        if (!printer) {
+            if (!m_defaultPrinter)
+                m_defaultPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer = m_defaultPrinter.get();
+        }
+        doc->print(printer);
+    }
+    editor->setFocus();
+}
+
+void EditorCommands::cmdCut_Click()
+{
+    QTextCursor c = rtfMsgOut->textCursor();
+    QGuiApplication::clipboard()->setText(c.selection().toPlainText());
+    c.removeSelectedText();
+    rtfMsgOut->setTextCursor(c);
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdCopy_Click()
+{
+    QGuiApplication::clipboard()->setText(rtfMsgOut->textCursor().selection().toPlainText());
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdPaste_Click()
+{
+    QTextCursor c = rtfMsgOut->textCursor();
+    // Plain text takes the format of the place it goes to.
+    c.insertText(QGuiApplication::clipboard()->text());
+    rtfMsgOut->setTextCursor(c);
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdDelete_Click()
+{
+    QTextCursor c = rtfMsgOut->textCursor();
+    c.removeSelectedText();
+    rtfMsgOut->setTextCursor(c);
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::mnuSelectAll_Click()
+{
+    rtfMsgOut->selectAll();
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::toggleStyle(Style style)
+{
+    const SelectionState s = selectionState(*rtfMsgOut);
+    const Agreement<bool> &state = style == Bold        ? s.bold
+                                   : style == Italic    ? s.italic
+                                   : style == Underline ? s.underline
+                                                        : s.bullet;
+    Toggle &t = m_styles[style];
+    if (state.mixed) {
+        // The click has flipped the button and the item; show what was shown before.
+        setToggle(t, t.on);
+        rtfMsgOut->setFocus();
+        return;
+    }
+    const bool on = !state.value;
+    if (style == Bullet) {
+        QTextCursor c = rtfMsgOut->textCursor();
+        richtext::setBulleted(c, on);
+    } else {
+        QTextCharFormat f;
+        if (style == Bold)
+            f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        else if (style == Italic)
+            f.setFontItalic(on);
+        else
+            f.setFontUnderline(on);
+        rtfMsgOut->mergeCurrentCharFormat(f);
+    }
+    setToggle(t, on);
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdBold_Click()
+{
+    toggleStyle(Bold);
+}
+
+void EditorCommands::cmdItalic_Click()
+{
+    toggleStyle(Italic);
+}
+
+void EditorCommands::cmdUnderline_Click()
+{
+    toggleStyle(Underline);
+}
+
+void EditorCommands::cmdBullet_Click()
+{
+    toggleStyle(Bullet);
+}
+
+void EditorCommands::setAlignment(Qt::Alignment alignment)
+{
+    rtfMsgOut->setAlignment(alignment);
+    const Qt::Alignment order[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    for (int i = 0; i < 3; ++i)
+        setToggle(m_alignments[i], order[i] == alignment);
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdLeft_Click()
+{
+    setAlignment(Qt::AlignLeft);
+}
+
+void EditorCommands::cmdCenter_Click()
+{
+    setAlignment(Qt::AlignHCenter);
+}
+
+void EditorCommands::cmdRight_Click()
+{
+    setAlignment(Qt::AlignRight);
+}
+
+void EditorCommands::setSelectionFontSize(long size)
+{
+    if (size > 0)
+        rtfMsgOut->setFontPointSize(qreal(size));
+}
+
+void EditorCommands::comFontSize_Click()
+{
+    setSelectionFontSize(leadingNumber(comFontSize->currentText()));
+    SetFontMenu();
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::mnuEditFont_Click(const QString &size)
+{
+    comFontSize->setCurrentText(size);
+    SetFontMenu();
+    setSelectionFontSize(leadingNumber(comFontSize->currentText()));
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::rtfMsgOut_SelChange()
+{
+    const SelectionState s = selectionState(*rtfMsgOut);
+    const Agreement<bool> *states[StyleCount] = {&s.bold, &s.italic, &s.underline, &s.bullet};
+    for (int i = 0; i < StyleCount; ++i) {
+        if (!states[i]->mixed)
+            setToggle(m_styles[i], states[i]->value);
+    }
+    if (!s.size.mixed) {
+        comFontSize->setCurrentText(QString::number(s.size.value));
+        SetFontMenu();
+    }
+}
+
+void EditorCommands::rtfMsgOut_Change()
+{
+    if (m_inChange)
+        return;
+    const QScopedValueRollback guard(m_inChange, true);
+    QString text = rtfMsgOut->document()->toPlainText();
+    // Format changes (a toggle, the user defaults, the underlining itself) are no text change.
+    if (text == m_lastText)
+        return;
+    m_lastText = std::move(text);
+    if (!m_lastText.isEmpty())
+        underlineSpans(m_lastText);
+    markChanged();
+}
+
+void EditorCommands::underlineSpans(const QString &text)
+{
+    // Each "<" opens a span up to the next ">"; a "<" inside an open span adds nothing.
+    std::vector<std::pair<int, int>> spans;
+    int open = -1;
+    for (int i = 0; i < int(text.size()); ++i) {
+        if (text[i] == QLatin1Char('<') && open < 0) {
+            open = i + 1;
+        } else if (text[i] == QLatin1Char('>') && open >= 0) {
+            if (i > open)
+                spans.emplace_back(open, i);
+            open = -1;
+        }
+    }
+    if (spans.empty())
+        return;
+
+    // Only the runs that are not underlined yet change, so typing elsewhere in a text full
+    // of spans leaves their formats (and the undo history) alone.
+    QTextDocument *doc = rtfMsgOut->document();
+    std::vector<std::pair<int, int>> ranges;
+    std::size_t k = 0;
+    for (QTextBlock b = doc->begin(); b.isValid() && k < spans.size(); b = b.next()) {
+        if (b.position() + b.length() <= spans[k].first)
+            continue;
+        for (auto it = b.begin(); !it.atEnd() && k < spans.size(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int fs = f.position();
+            const int fe = fs + f.length();
+            while (k < spans.size() && spans[k].second <= fs)
+                ++k;
+            if (f.charFormat().fontUnderline())
+                continue;
+            for (std::size_t j = k; j < spans.size() && spans[j].first < fe; ++j) {
+                const int s = std::max(fs, spans[j].first);
+                const int e = std::min(fe, spans[j].second);
+                if (s < e)
+                    ranges.emplace_back(s, e);
+            }
+        }
+    }
+    if (ranges.empty())
+        return;
+    // A cursor of its own leaves the caret and the selection where they are.
+    QTextCursor c(doc);
+    c.joinPreviousEditBlock();
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    for (const auto &[s, e] : ranges) {
+        c.setPosition(s);
+        c.setPosition(e, QTextCursor::KeepAnchor);
+        c.mergeCharFormat(underline);
+    }
+    c.endEditBlock();
+}
+
+void EditorCommands::markChanged()
+{
+    if (st.gbFirstActivate || gbMsgLoading)
+        return;
+    if (!m_lastText.isEmpty() && st.gsMsgFile.isEmpty() && !st.gbMsgUnsent) {
+        st.gbMsgUnsent = true;
+        fraOutMsg->setTitle(QStringLiteral("Outgoing Message - New"));
+    }
+}
+
+} // namespace corvidel

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "settings/Station.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QPrinter;
+class QTextEdit;
+class QToolButton;
+class QWidget;
+
+namespace corvidel {
+
+// The outgoing editor's word-processor commands: the toolbar, the Edit and Format menus, New,
+// Clear and Print, the change marking and the underlining of <...> spans. It finds its
+// controls in the main window by objectName and connects them itself, so the window only
+// creates it.
+class EditorCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    EditorCommands(Station &st, QWidget *window);
+    ~EditorCommands() override;
+
+    // Print uses this printer instead of the default one (tests print to a PDF file); not
+    // owned. Null goes back to the default printer.
+    void setPrinter(QPrinter *printer) { m_printer = printer; }
+
+    // Applies the profile's font and style defaults to the outgoing editor.
+    void SetUsrDefaults();
+    // Checks the size submenu item equal to the size box's text, and only that one.
+    void SetFontMenu();
+
+    // Puts a message file's RTF into the outgoing editor without marking the message changed,
+    // caret at the end; false, with the editor as it was, when the bytes are not RTF.
+    bool loadOutgoing(const QByteArray &rtf);
+
+    void cmdNew_Click();
+    void cmdClear_Click();
+    void cmdPrint_Click();
+    void cmdCut_Click();
+    void cmdCopy_Click();
+    void cmdPaste_Click();
+    void cmdDelete_Click();
+    void mnuSelectAll_Click();
+    void cmdBold_Click();
+    void cmdItalic_Click();
+    void cmdUnderline_Click();
+    void cmdBullet_Click();
+    void cmdLeft_Click();
+    void cmdCenter_Click();
+    void cmdRight_Click();
+    void comFontSize_Click();
+    void mnuEditFont_Click(const QString &size);
+
+    // True while a file is being loaded into the outgoing editor.
+    bool gbMsgLoading = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum Style { Bold, Italic, Underline, Bullet, StyleCount };
+    struct Toggle
+    {
+        QToolButton *button = nullptr;
+        QAction *item = nullptr;
+        bool on = false; // what the button and the item show
+    };
+
+    void connectControls(QWidget *window);
+    void setToggle(Toggle &t, bool on);
+    void toggleStyle(Style style);
+    void setAlignment(Qt::Alignment alignment);
+    void setSelectionFontSize(long size);
+    void rtfMsgOut_SelChange();
+    void rtfMsgOut_Change();
+    void underlineSpans(const QString &text);
+    void markChanged();
+
+    Station &st;
+    QWidget *m_window;
+    QTextEdit *rtfMsgOut;
+    QTextEdit *rtfMsgIn;
+    QGroupBox *fraOutMsg;
+    QComboBox *comFontSize;
+    std::array<Toggle, StyleCount> m_styles;
+    std::array<Toggle, 3> m_alignments; // left, center, right
+    std::array<QAction *, 5> m_fontItems{};
+    QPrinter *m_printer = nullptr;
+    std::unique_ptr<QPrinter> m_defaultPrinter; // created on first print
+    QString m_lastText;                         // the outgoing text as of the last change
+    bool m_inChange = false;
+};
+
+} // namespace corvidel
