@@ -1,0 +1,245 @@
+#include "frmCorvidelSndMsg.h"
+
+#include "ui_frmCorvidelSndMsg.h"
+
+#include "MessageStamp.h"
+#include "SendList.h"
+#include "platform/ErrorReport.h"
+#include "richtext/Rtf.h"
+#include "settings/Station.h"
+#include "widgets/RecipientPicker.h"
+#include "widgets/WindowHelpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace corvidel {
+
+namespace {
+
+Fault saveMessageFile(const QTextDocument &doc, const QString &path)
+{
+    QSaveFile file(path);
+    // Shares that refuse the rename still get the message, written in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(richtext::writeRtf(doc)) < 0 || !file.commit())
+        return Fault::fileError(path, file.error(), file.errorString());
+    return {};
+}
+
+} // namespace
+
+frmCorvidelSndMsg::frmCorvidelSndMsg(Station &station, QTextEdit &editor, QGroupBox *frame, QWidget *parent)
+    : QDialog(parent), ui(std::make_unique<Ui::frmCorvidelSndMsg>()), st(station), rtfMsgOut(editor),
+      fraOutMsg(frame)
+{
+    ui->setupUi(this);
+    picker = new RecipientPicker(st, RecipientPicker::Variant::SendDialog, this);
+    ui->layPicker->addWidget(picker);
+    optSndType = picker->optSndType;
+    lvSend = picker->lvSend;
+    txtFind = picker->txtFind;
+    cmdSelect = picker->cmdSelect;
+    cmdSend = ui->cmdSend;
+    cmdCancel = ui->cmdCancel;
+    picker->setSendButton(cmdSend);
+
+    connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+
+    Form_Load();
+}
+
+frmCorvidelSndMsg::~frmCorvidelSndMsg()
+{
+    // Destroyed while open: the send state is still left as an unload leaves it.
+    Form_Unload();
+}
+
+void frmCorvidelSndMsg::setMarkAttempt(InstantMessageMarker::Attempt attempt, int retryMs)
+{
+    m_markAttempt = std::move(attempt);
+    m_markRetryMs = retryMs;
+}
+
+void frmCorvidelSndMsg::Form_Load()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    adjustSize();
+    if (parentWidget())
+        modGeneral::CenterForm(this, QStringLiteral("Form"), parentWidget(), &st);
+
+    cmdSelect[0]->setEnabled(false);
+    optSndType[1]->setText(st.gsProfileType == QLatin1String("computer") ? QStringLiteral("&Computer")
+                                                                         : QStringLiteral("&Login"));
+    picker->chooseList(st.gsUsrSndType == QLatin1String("u") ? 1 : 0);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmCorvidelSndMsg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // The frame is known only once the window is up; centre the whole window, frame included.
+    if (!m_placedWithFrame && parentWidget() && frameGeometry().size() != size()) {
+        m_placedWithFrame = true;
+        modGeneral::CenterForm(this, QStringLiteral("Form"), parentWidget(), &st);
+    }
+    Form_Activate();
+}
+
+void frmCorvidelSndMsg::Form_Activate()
+{
+    // Whoever opened the dialog may show the hourglass; the user needs the arrow here.
+    if (!m_activated) {
+        m_activated = true;
+        pushCursor(Qt::ArrowCursor);
+    }
+    txtFind->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCorvidelSndMsg::cmdSend_Click()
+{
+    if (m_marker)
+        return;
+    pushCursor(Qt::WaitCursor);
+    if (fraOutMsg)
+        fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+
+    // One reading for the file name, the date and the time, so they never disagree.
+    const QDateTime now = st.now();
+    st.gsMsgFile = messageFileName(now);
+    const QString header = fromLine(st.gsSignature, now, st.gsTimeFormat);
+
+    QTextCursor cursor(rtfMsgOut.document());
+    cursor.movePosition(QTextCursor::End);
+    const int headerStart = cursor.position();
+    QTextCharFormat plain = cursor.charFormat();
+    plain.setFontPointSize(10);
+    plain.setForeground(QColor(Qt::black));
+    plain.setFontWeight(QFont::Normal);
+    plain.setFontItalic(false);
+    plain.setFontUnderline(false);
+    plain.setAnchor(false);
+    plain.setAnchorHref(QString());
+    cursor.beginEditBlock();
+    // A paragraph of its own, outside any list the message ends in.
+    cursor.insertBlock(QTextBlockFormat(), plain);
+    cursor.insertText(header, plain);
+    cursor.endEditBlock();
+    rtfMsgOut.setTextCursor(cursor);
+    rtfMsgOut.setCurrentCharFormat(plain);
+
+    const QString path = QDir(st.gsMsgPath).filePath(st.gsMsgFile);
+    if (const Fault fault = saveMessageFile(*rtfMsgOut.document(), path)) {
+        // Nothing was sent: take the stamp off again so that another try stamps once.
+        cursor.setPosition(headerStart);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        rtfMsgOut.setTextCursor(cursor);
+        st.gsMsgFile.clear();
+        popCursor();
+        reportError(*st.msgBox, QStringLiteral("frmCorvidelSndMsg cmdSend Click"), fault);
+        return;
+    }
+
+    BuildSendList();
+
+    // The dialog stays up, untouchable, until the file is marked or the attempts are over.
+    setEnabled(false);
+    m_marker = new InstantMessageMarker(path, this, m_markAttempt, m_markRetryMs);
+    connect(m_marker, &InstantMessageMarker::finished, this, &frmCorvidelSndMsg::finishSend);
+    m_marker->start();
+}
+
+void frmCorvidelSndMsg::finishSend(bool marked)
+{
+    st.glRet = marked ? 1 : 0;
+    st.gsMsgFile.clear();
+    popCursor();
+    done(QDialog::Accepted);
+}
+
+void frmCorvidelSndMsg::BuildSendList()
+{
+    QList<SendRow> rows;
+    rows.reserve(lvSend->topLevelItemCount());
+    for (int i = 0; i < lvSend->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lvSend->topLevelItem(i);
+        rows.append({item->text(0), RecipientPicker::rowTag(i, *lvSend), item->isSelected()});
+    }
+    bool any = picker->anyRowSelected();
+    const Fault fault = corvidel::BuildSendList(st, rows, any);
+    picker->setAnyRowSelected(any);
+    if (fault)
+        reportError(*st.msgBox, QStringLiteral("frmCorvidelSndMsg BuildSendList"), fault);
+}
+
+void frmCorvidelSndMsg::cmdCancel_Click()
+{
+    // The chosen list keeps its keyword, so that a Send after this still addresses it.
+    st.gsSndGroups = noGroupsMask();
+    st.gbSendReady = false;
+    txtFind->clear();
+    modCorvidel::ClearSelection(*lvSend);
+    cmdSelect[1]->setEnabled(true);
+    cmdSelect[0]->setEnabled(false);
+    cmdSend->setEnabled(false);
+    txtFind->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCorvidelSndMsg::keyPressEvent(QKeyEvent *event)
+{
+    const bool altF4 = event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier;
+    if (event->key() == Qt::Key_Escape || altF4) {
+        event->accept();
+        hide();
+        done(QDialog::Rejected);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void frmCorvidelSndMsg::done(int r)
+{
+    Form_Unload();
+    QDialog::done(r);
+}
+
+void frmCorvidelSndMsg::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    st.gsSndGroups = noGroupsMask();
+    while (m_cursorsPushed > 0)
+        popCursor();
+}
+
+void frmCorvidelSndMsg::pushCursor(Qt::CursorShape shape)
+{
+    QApplication::setOverrideCursor(shape);
+    ++m_cursorsPushed;
+}
+
+void frmCorvidelSndMsg::popCursor()
+{
+    if (m_cursorsPushed == 0)
+        return;
+    QApplication::restoreOverrideCursor();
+    --m_cursorsPushed;
+}
+
+} // namespace corvidel
