@@ -411,3 +411,51 @@ TEST_F(SendDialogTest, LoadChoosesTheUsersDefaultListAndNamesTheUserOption)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BuildSendList, BuildsOnlyForTheTwoMessageKeywords)
+{
+    ScriptedMessageBox box;
+    Station st{box, Identity{QStringLiteral("admin"), QStringLiteral("pc0")}};
+    st.gsUserName = QStringLiteral("admin");
+    st.gsMsgFile = QStringLiteral("20240305150709.rtf");
+    const QList<SendRow> rows = {{QStringLiteral("  ann "), QStringLiteral("001"), true}};
+
+    const struct
+    {
+        const char *command;
+        QList<SendRow> rows;
+        QStringList sendList;
+        int sendCount;
+        bool ready;
+        int fault;
+    } cases[] = {
+        {"usr", rows, {QString(), QStringLiteral("usr|ann|admin|20240305150709.rtf")}, 1, true, 0},
+        // No rows: the prepared send is left as it was.
+        {"usr", {}, {QStringLiteral("earlier")}, 7, false, 0},
+        {"ctu", rows, {QStringLiteral("earlier")}, 7, false, 0},
+        {"", rows, {QStringLiteral("earlier")}, 7, false, 0},
+        // A group number outside 1..32 stops the building: nothing is sent.
+        {"grp",
+         {{QStringLiteral("Odd"), QStringLiteral("33"), true}},
+         {QString(), QString()},
+         7,
+         false,
+         errnum::InvalidProcedureCall},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        st.gsMsgCmd = QString::fromLatin1(c.command);
+        st.gsSendList = QStringList{QStringLiteral("earlier")};
+        st.giSendCount = 7;
+        st.gbSendReady = true;
+        bool any = false;
+        EXPECT_EQ(BuildSendList(st, c.rows, any).number, c.fault);
+        EXPECT_EQ(st.gsSendList, c.sendList);
+        EXPECT_EQ(st.giSendCount, c.sendCount);
+        EXPECT_EQ(st.gbSendReady, c.ready);
+    }
+}
+
+} // namespace
