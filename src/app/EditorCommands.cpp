@@ -1,6 +1,7 @@
 #include "EditorCommands.h"
 
 #include "richtext/Rtf.h"
+#include "widgets/Browser.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -142,10 +144,6 @@ EditorCommands::EditorCommands(Station &station, QWidget *window)
     m_fontItems = {control<QAction>(window, "mnuEditFont10"), control<QAction>(window, "mnuEditFont12"),
                    control<QAction>(window, "mnuEditFont14"), control<QAction>(window, "mnuEditFont18"),
                    control<QAction>(window, "mnuEditFont24")};
-    for (Toggle &t : m_styles)
-        t.on = t.button->isChecked();
-    for (Toggle &t : m_alignments)
-        t.on = t.button->isChecked();
     m_lastText = rtfMsgOut->document()->toPlainText();
     connectControls(window);
 }
@@ -194,6 +192,9 @@ void EditorCommands::connectControls(QWidget *window)
     connect(rtfMsgOut, &QTextEdit::textChanged, this, &EditorCommands::rtfMsgOut_Change);
     rtfMsgOut->installEventFilter(this);
     rtfMsgIn->installEventFilter(this);
+    // Mouse events reach the viewport, not the editor.
+    m_outViewport = rtfMsgOut->viewport();
+    m_outViewport->installEventFilter(this);
 }
 
 bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
@@ -203,13 +204,33 @@ bool EditorCommands::eventFilter(QObject *watched, QEvent *event)
             st.gsRtfFocus = QStringLiteral("out");
         else if (watched == rtfMsgIn)
             st.gsRtfFocus = QStringLiteral("in");
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == m_outViewport) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A link found takes the place of the editor's own word selection.
+        if (rtfMsgOut_DblClick(rtfMsgOut->cursorForPosition(mouse->position().toPoint()).position()))
+            return true;
     }
     return QObject::eventFilter(watched, event);
 }
 
-void EditorCommands::setToggle(Toggle &t, bool on)
+bool EditorCommands::rtfMsgOut_DblClick(int caret)
 {
-    t.on = on;
+    const QString text = rtfMsgOut->document()->toPlainText();
+    const qsizetype open = caret > 0 ? text.lastIndexOf(QLatin1Char('<'), caret - 1) : -1;
+    const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('>'), caret);
+    if (close < 0)
+        return false;
+    QTextCursor c = rtfMsgOut->textCursor();
+    c.setPosition(int(open + 1));
+    c.setPosition(int(close), QTextCursor::KeepAnchor);
+    rtfMsgOut->setTextCursor(c);
+    if (c.hasSelection())
+        modGeneral::LaunchBrowser(*st.msgBox, m_window, c.selection().toPlainText());
+    return true;
+}
+
+void EditorCommands::setToggle(const Toggle &t, bool on)
+{
     t.button->setChecked(on);
     t.item->setChecked(on);
 }
@@ -411,10 +432,10 @@ void EditorCommands::toggleStyle(Style style)
                                    : style == Italic    ? s.italic
                                    : style == Underline ? s.underline
                                                         : s.bullet;
-    Toggle &t = m_styles[style];
+    const Toggle &t = m_styles[style];
     if (state.mixed) {
-        // The click has flipped the button and the item; show what was shown before.
-        setToggle(t, t.on);
+        // A click flips its own button or item only; the other one still shows the state.
+        setToggle(t, sender() == t.item ? t.button->isChecked() : t.item->isChecked());
         rtfMsgOut->setFocus();
         return;
     }

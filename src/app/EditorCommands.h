@@ -74,16 +74,17 @@ private:
     {
         QToolButton *button = nullptr;
         QAction *item = nullptr;
-        bool on = false; // what the button and the item show
     };
 
     void connectControls(QWidget *window);
-    void setToggle(Toggle &t, bool on);
+    static void setToggle(const Toggle &t, bool on);
     void toggleStyle(Style style);
     void setAlignment(Qt::Alignment alignment);
     void setSelectionFontSize(long size);
     void rtfMsgOut_SelChange();
     void rtfMsgOut_Change();
+    // Opens the <...> span around `caret` in the browser; false when there is none.
+    bool rtfMsgOut_DblClick(int caret);
     void underlineSpans(const QString &text);
     void markChanged();
 
@@ -93,6 +94,7 @@ private:
     QTextEdit *rtfMsgIn;
     QGroupBox *fraOutMsg;
     QComboBox *comFontSize;
+    QWidget *m_outViewport = nullptr; // kept: the editor may be half destroyed when it reports
     std::array<Toggle, StyleCount> m_styles;
     std::array<Toggle, 3> m_alignments; // left, center, right
     std::array<QAction *, 5> m_fontItems{};

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -569,6 +570,39 @@ TEST_F(EditorCommandsTest, FocusTracksTheEditorLastFocused)
     EXPECT_EQ(st->gsRtfFocus, QStringLiteral("in"));
 }
 
+// Takes the http URLs the program opens instead of the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
+
+TEST_F(EditorCommandsTest, DoubleClickOpensTheSpanAroundTheCaret)
+{
+    activate();
+    UrlCatcher browser;
+    out->setPlainText(QStringLiteral("see <www.example.org> now"));
+    const auto doubleClickAt = [&](int pos) {
+        QTextCursor c(out->document());
+        c.setPosition(pos);
+        QTest::mouseDClick(out->viewport(), Qt::LeftButton, {}, out->cursorRect(c).center());
+    };
+    doubleClickAt(9);
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_EQ(browser.urls[0], QUrl(QStringLiteral("http://www.example.org")));
+    EXPECT_EQ(out->textCursor().selectedText(), QStringLiteral("www.example.org"));
+    doubleClickAt(23);
+    EXPECT_EQ(browser.urls.size(), 1);
+    EXPECT_TRUE(box.shown().isEmpty());
+}
+
 class EditorPrintTest : public EditorCommandsTest
 {
 protected:
@@ -663,3 +697,5 @@ TEST_F(EditorPrintTest, AsksForTheEditorLastFocusedAndPrintsOnYes)
 }
 
 } // namespace
+
+#include "EditorCommandsTest.moc"
