@@ -25,11 +25,13 @@ namespace corvidel::richtext {
 namespace {
 
 // Limits that keep malformed input cheap: nesting beyond kMaxDepth is skipped as a whole,
-// numbers saturate, pictures larger than kMaxImagePixels are not decoded.
+// numbers saturate, pictures beyond kMaxImagePixels (or the document's kMaxDocumentPixels)
+// are not decoded.
 constexpr int kMaxDepth = 250;
 constexpr int kMaxWordLength = 32;
 constexpr int kNumberLimit = 1'000'000'000;
-constexpr qint64 kMaxImagePixels = 40'000'000;
+constexpr qint64 kMaxImagePixels = 25'000'000;
+constexpr qint64 kMaxDocumentPixels = 50'000'000;
 constexpr int kMaxTwips = 31680; // 22 inches
 constexpr qreal kTwipsPerPixel = 15.0;
 
@@ -1626,8 +1628,10 @@ private:
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, pict.kind == 1 ? "png" : "jpeg");
         const QSize size = reader.size();
-        if (!size.isValid() || qint64(size.width()) * size.height() > kMaxImagePixels)
+        const qint64 pixels = qint64(size.width()) * size.height();
+        if (!size.isValid() || pixels > kMaxImagePixels || m_pixels + pixels > kMaxDocumentPixels)
             return;
+        m_pixels += pixels;
         const QImage image = reader.read();
         if (image.isNull())
             return;
@@ -1700,6 +1704,7 @@ private:
 
     Pict m_pict;
     int m_imageCount = 0;
+    qint64 m_pixels = 0; // decoded so far: a few small files must not fill the memory
 
     PnProps m_pn;
     ListDef m_list;
