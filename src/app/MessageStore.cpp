@@ -39,7 +39,8 @@ MessageStore::MessageStore(Station &st, const MessageStoreControls &controls, QO
     connect(c.cmdMsgFwd, &QPushButton::clicked, this, &MessageStore::cmdMsgFwd_Click);
     connect(c.cmdMsgBwd, &QPushButton::clicked, this, &MessageStore::cmdMsgBwd_Click);
     connect(c.cmdMsgDelete, &QPushButton::clicked, this, &MessageStore::cmdMsgDelete_Click);
-    c.rtfMsgIn->viewport()->installEventFilter(this);
+    m_inViewport = c.rtfMsgIn->viewport();
+    m_inViewport->installEventFilter(this);
     c.lblMsgCnt->setTextFormat(Qt::PlainText);
 }
 
@@ -294,7 +295,8 @@ void MessageStore::MarkLinks()
 
 bool MessageStore::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == c.rtfMsgIn->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    // The viewport is compared as kept: the editor may already be half destroyed here.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_inViewport) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // A link found takes the place of the editor's own word selection.
         if (openLinkAt(c.rtfMsgIn->cursorForPosition(mouse->position().toPoint()).position()))

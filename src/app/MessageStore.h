@@ -108,6 +108,7 @@ private:
     QString m_loadPath;
     int m_attempt = 0;
     bool m_hourglass = false;
+    QObject *m_inViewport = nullptr;
 };
 
 } // namespace corvidel

@@ -2,10 +2,19 @@
 
 #include "ui_frmCorvidel.h"
 
+#include "EditorCommands.h"
+#include "MessageStore.h"
 #include "StationTray.h"
+
+#include "dialogs/frmCorvidelAbout.h"
+#include "platform/Sound.h"
+#include "widgets/Browser.h"
 
 #include "platform/ErrorReport.h"
 #include "protocol/Datagram.h"
+#include "protocol/Purge.h"
+#include "protocol/Receiver.h"
+#include "recipients/frmCorvidelSndMsg.h"
 #include "protocol/Endpoint.h"
 #include "settings/UserProfile.h"
 #include "widgets/WindowHelpers.h"
@@ -62,17 +71,6 @@ FormLayout layoutFor(bool admin, bool small)
     return small ? FormLayout{2910, 1905, 1605, 2385, 1605} : FormLayout{3510, 2505, 2205, 2985, 2205};
 }
 
-// The leading whole number of a text, 0 when it has none, as the classic Val reads it.
-long leadingNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    if (end < t.size() && (t[end] == QLatin1Char('-') || t[end] == QLatin1Char('+')))
-        ++end;
-    while (end < t.size() && t[end].isDigit())
-        ++end;
-    return t.left(end).toLong();
-}
 
 } // namespace
 
@@ -109,11 +107,26 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     mnuHelp = ui->mnuHelp;
     nameSeparators();
     setWindowIcon(imgClient());
+    m_store = new MessageStore(
+        st, {lvMsg, rtfMsgIn, lblMsgCnt, fraIncMsg, fraOutMsg, cmdMsgBwd, cmdMsgFwd, cmdMsgDelete}, this);
+    connect(m_store, &MessageStore::stopFlashing, this, [this] {
+        m_timFlash->stop();
+        m_tray->stopBlinking();
+    });
+    connect(m_store, &MessageStore::indexEmptied, this, [this] {
+        if (st.gsUsrMode == QLatin1String("a"))
+            rtfMsgOut->setFocus();
+        else
+            goToTray();
+    });
+    connect(m_store, &MessageStore::openLink, this,
+            [this](const QString &address) { modGeneral::LaunchBrowser(*st.msgBox, this, address); });
     m_timFlash->setObjectName(QStringLiteral("timFlash"));
     m_timFlash->setInterval(1000);
     connect(m_timFlash, &QTimer::timeout, this, &frmCorvidel::timFlash_Timer);
     connect(m_tray, &StationTray::leftClicked, this, &frmCorvidel::trayIcon_Click);
     connectMenus();
+    m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.
     qApp->installEventFilter(this);
     connect(m_winSock, &Endpoint::datagramReceived, this,
@@ -202,7 +215,7 @@ int frmCorvidel::Form_Load()
     setUpEndpoint();
     modGeneral::CenterForm(this, QStringLiteral("Screen"), nullptr, &st);
     if (st.gsUsrMode == QLatin1String("a")) {
-        // The purge of expired messages joins here with the message store.
+        PurgeMsgFiles();
         SetUsrDefaults();
     }
     // Without a tray the window waits minimised on the task bar, where the user can find it.
@@ -239,8 +252,66 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     const ParsedDatagram datagram = ParsedDatagram::fromBytes(bytes);
     if (datagram.isEmpty())
         return;
-    // Deciding and acting on datagrams comes with the receiving station.
-    qCDebug(lcCorvidel).noquote() << "datagram:" << datagram.text();
+    const receive::Decision decision = receive::decide(st, datagram, m_store->index());
+    if (const auto *fault = std::get_if<receive::FieldFault>(&decision)) {
+        reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), fault->fault);
+        return;
+    }
+    if (const auto *purge = std::get_if<receive::Purge>(&decision)) {
+        m_store->purge(purge->file);
+        return;
+    }
+    const auto *message = std::get_if<receive::NewMessage>(&decision);
+    if (!message) {
+        // Control commands are carried out once they can be authenticated; until then they,
+        // like everything not meant for this station, are only logged.
+        if (!std::holds_alternative<receive::Ignore>(decision))
+            qCInfo(lcCorvidel).noquote() << receive::describe(decision);
+        return;
+    }
+
+    m_store->listNewMessage(*message);
+    if (message->sound.fault) {
+        reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);
+        return;
+    }
+    if (message->sound.beep)
+        modGeneral::Beep(soundPlayer());
+    else
+        modGeneral::PlayWavFile(soundPlayer(), st.gsAppPath + message->sound.name, QStringLiteral("async"));
+
+    const bool trayless = !m_tray->isAvailable();
+    setVisible(true);
+    switch (message->notify) {
+    case receive::NotifyMode::Flash:
+        if (isMinimized()) {
+            m_timFlash->start();
+        } else {
+            m_timFlash->stop();
+            m_tray->stopBlinking();
+        }
+        break;
+    case receive::NotifyMode::Popup:
+        m_timFlash->stop();
+        m_tray->stopBlinking();
+        PopUpForm();
+        break;
+    case receive::NotifyMode::None:
+        break;
+    }
+    if (trayless)
+        StationTray::notify(QStringLiteral("New message from ") + message->entry.from, message->entry.file);
+    m_store->ShowMsgCount();
+}
+
+void frmCorvidel::PurgeMsgFiles()
+{
+    const purge::Result result = purge::PurgeMsgFiles(st, [this](const QString &name) {
+        m_winSock->setUp();
+        m_winSock->send(datagram::pur(name));
+    });
+    if (result.fault)
+        reportError(*st.msgBox, QStringLiteral("frmCorvidel PurgeMsgFiles"), result.fault);
 }
 
 QIcon frmCorvidel::imgAdmin()
@@ -317,76 +388,9 @@ void frmCorvidel::SetUsrForm()
     resize(width(), modGeneral::twipsToPixels(l.window, ty));
 }
 
-void frmCorvidel::setToggle(QToolButton *button, QAction *item, bool on)
-{
-    button->setChecked(on);
-    item->setChecked(on);
-}
-
-void frmCorvidel::SetFontMenu()
-{
-    const struct
-    {
-        QAction *item;
-        const char *size;
-    } items[] = {{ui->mnuEditFont10, "10"},
-                 {ui->mnuEditFont12, "12"},
-                 {ui->mnuEditFont14, "14"},
-                 {ui->mnuEditFont18, "18"},
-                 {ui->mnuEditFont24, "24"}};
-    for (const auto &i : items)
-        i.item->setChecked(comFontSize->currentText() == QLatin1String(i.size));
-}
-
 void frmCorvidel::SetUsrDefaults()
 {
-    QTextCharFormat plain;
-    plain.setFontWeight(QFont::Normal);
-    plain.setFontItalic(false);
-    plain.setFontUnderline(false);
-    rtfMsgOut->mergeCurrentCharFormat(plain);
-    setToggle(cmdBold, ui->mnuFormatBold, false);
-    setToggle(cmdItalic, ui->mnuFormatItalic, false);
-    setToggle(cmdUnderline, ui->mnuFormatUnderline, false);
-
-    rtfMsgOut->setAlignment(Qt::AlignLeft);
-    setToggle(cmdLeft, ui->mnuFormatLeft, true);
-    setToggle(cmdCenter, ui->mnuFormatCenter, false);
-    setToggle(cmdRight, ui->mnuFormatRight, false);
-
-    comFontSize->setCurrentText(st.gsUsrFontSize);
-    if (const long size = leadingNumber(st.gsUsrFontSize); size > 0)
-        rtfMsgOut->setFontPointSize(qreal(size));
-    SetFontMenu();
-
-    const struct
-    {
-        const QString &value;
-        QToolButton *button;
-        QAction *item;
-        void (*apply)(QTextCharFormat &, bool);
-    } styles[] = {
-        {st.gsUsrBold, cmdBold, ui->mnuFormatBold,
-         [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); }},
-        {st.gsUsrItalic, cmdItalic, ui->mnuFormatItalic,
-         [](QTextCharFormat &f, bool on) { f.setFontItalic(on); }},
-    };
-    for (const auto &s : styles) {
-        if (s.value != QLatin1String("t") && s.value != QLatin1String("f"))
-            continue;
-        const bool on = s.value == QLatin1String("t");
-        QTextCharFormat f;
-        s.apply(f, on);
-        rtfMsgOut->mergeCurrentCharFormat(f);
-        setToggle(s.button, s.item, on);
-    }
-
-    st.glFontColor = std::uint32_t(leadingNumber(st.gsUsrFontColor));
-    const QColor colour = fromColorRef(st.glFontColor);
-    QPalette pal = comFontSize->palette();
-    pal.setColor(QPalette::Text, colour);
-    comFontSize->setPalette(pal);
-    rtfMsgOut->setTextColor(colour);
+    m_editor->SetUsrDefaults();
     update();
 }
 
@@ -394,14 +398,26 @@ void frmCorvidel::connectMenus()
 {
     connect(ui->cmdExit, &QToolButton::clicked, this, &frmCorvidel::cmdExit_Click);
     connect(ui->mnuFileExit, &QAction::triggered, this, &frmCorvidel::cmdExit_Click);
+    connect(ui->mnuHelpHelp, &QAction::triggered, this,
+            [this] { modGeneral::LaunchBrowser(*st.msgBox, this, st.gsDataPath + QStringLiteral("/Corvidel.htm")); });
+    connect(ui->mnuHelpAbout, &QAction::triggered, this, [this] {
+        frmCorvidelAbout about(st, this);
+        about.exec();
+    });
+    connect(ui->cmdSend, &QToolButton::clicked, this, &frmCorvidel::cmdSend_Click);
+    connect(ui->mnuSendMsg, &QAction::triggered, this, &frmCorvidel::cmdSend_Click);
     // Their windows come later; until then they offer nothing.
-    for (QAction *a :
-         {ui->mnuFileNew, ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFilePrint, ui->mnuFileScheduler,
-          ui->mnuFileSetup, ui->mnuDefault, ui->mnuSendMsg, ui->mnuHelpAbout})
+    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFileScheduler, ui->mnuFileSetup, ui->mnuDefault})
         a->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdNew, ui->cmdOpen, ui->cmdSave, ui->cmdPrint,
-                                                       ui->cmdColor, ui->cmdSend})
+    for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdOpen, ui->cmdSave, ui->cmdColor})
         w->setEnabled(false);
+}
+
+SoundPlayer &frmCorvidel::soundPlayer()
+{
+    if (!m_sound)
+        m_sound = new SoundPlayer(this);
+    return *m_sound;
 }
 
 void frmCorvidel::PopUpForm()
@@ -455,7 +471,10 @@ void frmCorvidel::Form_Activate()
     showNormal();
     m_timFlash->stop();
     m_tray->stopBlinking();
-    // A prepared send goes out here once sending exists.
+    if (st.gbSendReady) {
+        broadcastPrepared();
+        return;
+    }
     if (st.gbUsrUpdate) {
         st.gbUsrUpdate = false;
         if (GetUserSettings()) {
@@ -476,15 +495,19 @@ void frmCorvidel::Form_Activate()
 void frmCorvidel::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    // A minimised window is not one the user came to, whatever the platform reports.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isMinimized())
         Form_Activate();
 }
 
 void frmCorvidel::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    m_timFlash->stop();
-    m_tray->stopBlinking();
+    // The user resizing or restoring the window has seen it; a minimised one has not.
+    if (!isMinimized()) {
+        m_timFlash->stop();
+        m_tray->stopBlinking();
+    }
 }
 
 void frmCorvidel::closeEvent(QCloseEvent *event)
@@ -506,7 +529,58 @@ void frmCorvidel::closeEvent(QCloseEvent *event)
 
 void frmCorvidel::clearOutgoing()
 {
-    rtfMsgOut->clear();
+    m_editor->cmdClear_Click();
+}
+
+void frmCorvidel::cmdSend_Click()
+{
+    if (rtfMsgOut->toPlainText().trimmed().isEmpty()) {
+        showNotice(QStringLiteral("There is no message text to send..."));
+        rtfMsgOut->setFocus();
+        return;
+    }
+    if (!st.gbMsgUnsent) {
+        showNotice(QStringLiteral("The current message has been already sent..."));
+        rtfMsgOut->setFocus();
+        return;
+    }
+    {
+        frmCorvidelSndMsg dialog(st, *rtfMsgOut, fraOutMsg, this);
+        dialog.exec();
+    }
+    // Closing the dialog normally activates this window again, which broadcasts; where the
+    // platform does not, the prepared datagrams still go out.
+    QTimer::singleShot(0, this, [this] {
+        if (st.gbSendReady)
+            broadcastPrepared();
+    });
+}
+
+void frmCorvidel::showNotice(const QString &text)
+{
+    st.gtMsgBox = {QStringLiteral("popup"), msgicon::Information, text, QStringLiteral("&OK"), QString(), QString(), 0};
+    st.msgBox->ownBox(st.gtMsgBox);
+}
+
+void frmCorvidel::broadcastPrepared()
+{
+    const bool sendsSomething =
+        st.gsMsgCmd == QLatin1String("grp") || st.gsMsgCmd == QLatin1String("usr");
+    if (sendsSomething) {
+        m_winSock->setUp();
+        const int last = st.gsMsgCmd == QLatin1String("grp") ? 1 : st.giSendCount;
+        for (int i = 1; i <= last && i < st.gsSendList.size(); ++i) {
+            if (!st.gsSendList[i].isEmpty())
+                m_winSock->send(st.gsSendList[i]);
+        }
+        fraOutMsg->setTitle(QStringLiteral("Outgoing Message - Sent"));
+    }
+    st.gsSendList.clear();
+    st.giSendCount = 0;
+    st.gbSendReady = false;
+    st.gbMsgUnsent = false;
+    st.gsMsgFile.clear();
+    st.gsMsgCmd.clear();
 }
 
 bool frmCorvidel::eventFilter(QObject *watched, QEvent *event)

@@ -27,7 +27,10 @@ class frmCorvidel;
 
 namespace corvidel {
 
+class EditorCommands;
 class Endpoint;
+class MessageStore;
+class SoundPlayer;
 class StationTray;
 
 // The station's main window. Its load is the station's start-up; afterwards it waits,
@@ -58,9 +61,17 @@ public:
     void cmdExit_Click();
     // The tray icon's left button.
     void trayIcon_Click();
+    // Starts a send: the checks, then the send dialog; the next activation broadcasts.
+    void cmdSend_Click();
+    EditorCommands &editor() { return *m_editor; }
     void timFlash_Timer();
 
     Endpoint &winSock() { return *m_winSock; }
+    MessageStore &messageStore() { return *m_store; }
+    // Deletes expired message files and tells every station to drop them.
+    void PurgeMsgFiles();
+    // Made on first use: nothing of the sound system loads at start-up.
+    SoundPlayer &soundPlayer();
     StationTray *trayIcon() const { return m_tray; }
     QTimer *timFlash() const { return m_timFlash; }
 
@@ -110,8 +121,10 @@ private:
     void setUpEndpoint();
     void winSock_DataArrival(const QByteArray &bytes);
     void nameSeparators();
-    void setToggle(QToolButton *button, QAction *item, bool on);
-    void SetFontMenu();
+    // The program's own box with one "&OK", over this window.
+    void showNotice(const QString &text);
+    // Sends what the send dialog prepared and resets the send state.
+    void broadcastPrepared();
 
     std::unique_ptr<Ui::frmCorvidel> ui;
     Station &st;
@@ -120,6 +133,9 @@ private:
     Endpoint *m_winSock;
     StationTray *m_tray;
     QTimer *m_timFlash;
+    SoundPlayer *m_sound = nullptr;
+    MessageStore *m_store;
+    EditorCommands *m_editor = nullptr;
 };
 
 } // namespace corvidel

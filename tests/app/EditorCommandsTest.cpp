@@ -169,14 +169,13 @@ TEST_F(EditorCommandsTest, ToolbarTooltipsAndWhatStaysDisabled)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->toolTip(), QLatin1String(t.tip)) << t.name;
     }
-    for (const char *name : {"cmdNew", "cmdPrint", "cmdCut", "cmdBold", "cmdClear"})
+    for (const char *name : {"cmdNew", "cmdPrint", "cmdCut", "cmdBold", "cmdClear", "cmdSend"})
         EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : {"cmdOpen", "cmdSave", "cmdColor", "cmdSend"})
+    for (const char *name : {"cmdOpen", "cmdSave", "cmdColor"})
         EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : {"mnuFileNew", "mnuFilePrint", "mnuEditCut", "mnuFormatBold"})
+    for (const char *name : {"mnuFileNew", "mnuFilePrint", "mnuEditCut", "mnuFormatBold", "mnuSendMsg"})
         EXPECT_TRUE(item(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name :
-         {"mnuFileOpen", "mnuFileSave", "mnuFileScheduler", "mnuFileSetup", "mnuDefault", "mnuSendMsg"})
+    for (const char *name : {"mnuFileOpen", "mnuFileSave", "mnuFileScheduler", "mnuFileSetup", "mnuDefault"})
         EXPECT_FALSE(item(QLatin1String(name))->isEnabled()) << name;
 }
 

@@ -1,0 +1,160 @@
+#include "StationWindow.h"
+
+#include "TestSupport.h"
+#include "app/MessageStore.h"
+#include "app/StationTray.h"
+#include "directory/UsrFile.h"
+#include "protocol/Endpoint.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace corvidel;
+using namespace corvidel::test;
+
+namespace {
+
+constexpr quint16 kPort = 47391; // what StationFolder writes into CorvidelSys.ini
+
+void writeMessage(const StationFolder &folder, const QString &name, const QByteArray &rtf)
+{
+    writeAll(folder.data() + QStringLiteral("/Messages/") + name, rtf);
+}
+
+// A station with a tray, started on its own data folder, and a second socket on the shared
+// port that plays the other stations of the LAN.
+struct Lan
+{
+    StationFolder folder;
+    ScriptedMessageBox box;
+    Station st{box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")}};
+    std::unique_ptr<frmCorvidel> window;
+    Endpoint peer;
+    QList<QByteArray> heard;
+
+    Lan(const QString &mode, const QString &notify, const QString &groups = QStringLiteral("x") + QString(31, 'o'))
+    {
+        folder.addProfile(QStringLiteral("ann"), mode, QStringLiteral("n"), groups);
+        UsrRec r;
+        usrRecRead(usrFilePath(folder.data()), 1, r);
+        usrRecWriteOwn(usrFilePath(folder.data()), 1,
+                       {mode, notify, r.groups(), QString(), QStringLiteral("None"), QString(), QString(),
+                        QString(), QString()});
+        QDir().mkpath(folder.data() + QStringLiteral("/Messages"));
+        peer.bind(kPort);
+        QObject::connect(&peer, &Endpoint::datagramReceived,
+                         [this](const QByteArray &b, const QHostAddress &) { heard.append(b); });
+    }
+    int start()
+    {
+        window = std::make_unique<frmCorvidel>(st, StartUpOptions{folder.ini(), QString()});
+        window->trayIcon()->setAvailability([] { return true; });
+        return window->Form_Load();
+    }
+    // Sends a datagram and waits until the station has handled it (the peer hears it too).
+    void send(const QString &text)
+    {
+        const qsizetype before = heard.size();
+        peer.send(text);
+        ASSERT_TRUE(waitFor([&] { return heard.size() > before; }));
+        QCoreApplication::processEvents();
+    }
+};
+
+const QByteArray kBold = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello {\\b there}\\par}";
+
+TEST(ReceivingStation, AMessageForThisStationIsListedShownAndPoppedUp)
+{
+    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
+    ASSERT_EQ(lan.start(), 0);
+    writeMessage(lan.folder, QStringLiteral("20261212101010.rtf"), kBold);
+    frmCorvidel &w = *lan.window;
+
+    lan.send(QStringLiteral("usr|someone|admin|20261212101010.rtf")); // another station's
+    EXPECT_EQ(w.lvMsg->topLevelItemCount(), 0);
+    EXPECT_FALSE(w.isVisible());
+
+    lan.send(QStringLiteral("usr| ANN |admin|20261212101010.rtf"));
+    ASSERT_EQ(w.lvMsg->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lvMsg->topLevelItem(0)->text(1), QStringLiteral("20261212101010.rtf"));
+    EXPECT_EQ(w.lvMsg->topLevelItem(0)->text(2), QStringLiteral("admin"));
+    ASSERT_TRUE(waitFor([&] { return w.rtfMsgIn->toPlainText().contains(QStringLiteral("Hello there")); }));
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_FALSE(w.timFlash()->isActive());
+    EXPECT_EQ(w.lblMsgCnt->text(), QStringLiteral(" Message 1 of 1"));
+
+    // The same message reported again is listed once.
+    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    EXPECT_EQ(w.lvMsg->topLevelItemCount(), 1);
+
+    // A purge notice drops it.
+    lan.send(QStringLiteral("pur|20261212101010.rtf"));
+    EXPECT_EQ(w.lvMsg->topLevelItemCount(), 0);
+}
+
+TEST(ReceivingStation, GroupMessagesAndFlashing)
+{
+    // Member of group 3 only; notify by flashing.
+    Lan lan(QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("ooxooooooooooooooooooooooooooooo"));
+    ASSERT_EQ(lan.start(), 0);
+    writeMessage(lan.folder, QStringLiteral("20261212101011.rtf"), kBold);
+    frmCorvidel &w = *lan.window;
+
+    lan.send(QStringLiteral("grp|xoooo|admin|20261212101011.rtf")); // group 1 only
+    EXPECT_EQ(w.lvMsg->topLevelItemCount(), 0);
+
+    lan.send(QStringLiteral("grp|ooxoo|admin|20261212101011.rtf"));
+    ASSERT_EQ(w.lvMsg->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lvMsg->topLevelItem(0)->text(4), QStringLiteral("ooxoo"));
+    // Made visible, still minimised, so it flashes.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_TRUE(w.timFlash()->isActive());
+
+    // Shown normally, a further arrival does not flash.
+    w.trayIcon_Click();
+    EXPECT_FALSE(w.timFlash()->isActive());
+    writeMessage(lan.folder, QStringLiteral("20261212101012.rtf"), kBold);
+    lan.send(QStringLiteral("grp|ooxoo|admin|20261212101012.rtf"));
+    EXPECT_EQ(w.lvMsg->topLevelItemCount(), 2);
+    EXPECT_FALSE(w.timFlash()->isActive());
+}
+
+TEST(ReceivingStation, ATooShortDatagramIsReportedAndDropped)
+{
+    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
+    ASSERT_EQ(lan.start(), 0);
+    lan.send(QStringLiteral("usr|ann"));
+    ASSERT_EQ(lan.box.shown().size(), 1);
+    EXPECT_TRUE(lan.box.shown()[0].text.startsWith(QStringLiteral("frmCorvidel DataArrival Error #  9\r")));
+    EXPECT_EQ(lan.window->lvMsg->topLevelItemCount(), 0);
+}
+
+TEST(ReceivingStation, AnAdministratorPurgesExpiredFilesAtStartUpAndSaysSo)
+{
+    Lan lan(QStringLiteral("a"), QStringLiteral("p"));
+    const QString old = QDate::currentDate().addDays(-30).toString(QStringLiteral("yyyyMMdd")) +
+                        QStringLiteral("101010.rtf");
+    const QString fresh = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("101010.rtf");
+    writeMessage(lan.folder, old, kBold);
+    writeMessage(lan.folder, fresh, kBold);
+    writeMessage(lan.folder, QStringLiteral("report.rtf"), kBold);
+    ASSERT_EQ(lan.start(), 0);
+    const QDir messages(lan.folder.data() + QStringLiteral("/Messages"));
+    EXPECT_FALSE(messages.exists(old));
+    EXPECT_TRUE(messages.exists(fresh));
+    EXPECT_TRUE(messages.exists(QStringLiteral("report.rtf")));
+    ASSERT_TRUE(waitFor([&] { return lan.heard.contains(("pur|" + old).toLatin1()); }));
+    EXPECT_FALSE(lan.heard.contains(("pur|" + fresh).toLatin1()));
+}
+
+} // namespace
