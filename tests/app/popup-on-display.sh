@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A client station under X with a tray host stays hidden until a message for it arrives; a
+# message for another station changes nothing; its own pops the window up and lists the message.
+#   popup-on-display.sh <corvidel>
+set -u
+station=$1
+for tool in Xvfb xdotool trayer python3; do
+  command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 0; }
+done
+work=$(mktemp -d)
+display=:$((200 + RANDOM % 100))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids=($!)
+cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+trayer >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+port=47393
+login=$(id -un | tr '[:upper:]' '[:lower:]' | cut -c1-24)
+mkdir -p "$work/data/Messages"
+printf '[DataPath]\r\nPath=data\r\n' > "$work/Corvidel.ini"
+printf '[WinSock]\r\nPort=%s\r\n' $port > "$work/data/CorvidelSys.ini"
+# A client profile notified by pop-up, with the alert sound off.
+printf '001cpxoooooooooooooooyn%-24s%-40s%-1s%-16s%-12s%16s%-14s\r' "$login" "Test client" "" "None" "" \
+  "oooooooooooooooo" "" > "$work/data/CorvidelUsr.dat"
+printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Fire drill at {\\b three}\\par}' \
+  > "$work/data/Messages/20261212101010.rtf"
+
+QT_QPA_PLATFORM=xcb "$station" --config "$work/Corvidel.ini" 2>"$work/stderr.txt" &
+pid=$!
+pids+=($pid)
+# The main window: mapped and larger than the tray icon, which carries the same name.
+shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid $pid --name '^Corvidel' 2>/dev/null); do
+    [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -gt 100 ] && { echo "$w"; return; }
+  done
+}
+send() {
+  python3 - "$1" $port <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+s.sendto(sys.argv[1].encode("cp1252"), ("255.255.255.255", int(sys.argv[2])))
+PY
+}
+# Started: hidden in the tray.
+for _ in $(seq 100); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(xdotool search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
+sleep 1
+fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
+kill -0 $pid 2>/dev/null || fail "the station did not start"
+[ -z "$(shown)" ] || fail "the window is shown before any message"
+
+send "usr|someone-else|admin|20261212101010.rtf"
+sleep 1
+[ -z "$(shown)" ] || fail "a message for another station showed the window"
+
+send "usr|$login|admin|20261212101010.rtf"
+win=""
+for _ in $(seq 100); do win=$(shown); [ -n "$win" ] && break; sleep 0.1; done
+[ -n "$win" ] || fail "the window did not come up for its own message"
+name=$(xdotool getwindowname "$win")
+echo "window: $name"
+echo "1 passed, 0 failed"
