@@ -8,12 +8,13 @@ for tool in Xvfb xdotool trayer python3; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 0; }
 done
 work=$(mktemp -d)
-display=:$((200 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself: tests run side by side and share /tmp/.X11-unix.
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null > "${TMPDIR:-/tmp}/xvfb-display.$$" &
 pids=($!)
 cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-export DISPLAY=$display
+for _ in $(seq 100); do [ -s "${TMPDIR:-/tmp}/xvfb-display.$$" ] && break; sleep 0.1; done
+export DISPLAY=:$(head -n 1 "${TMPDIR:-/tmp}/xvfb-display.$$")
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 trayer >/dev/null 2>&1 &
 pids+=($!)
