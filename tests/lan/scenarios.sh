@@ -69,7 +69,7 @@ start() {
 # its 22-pixel tray icon, embedded in trayer).
 main_window() {
   local w best="" bw=0 width
-  for w in $(xdotool search --pid "${spid[$1]}" --name '^Corvidel$' 2>/dev/null); do
+  for w in $(xdotool search --all --pid "${spid[$1]}" --name '^Corvidel$' 2>/dev/null); do
     width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
     [ "${width:-0}" -gt "$bw" ] && { best=$w; bw=$width; }
   done
@@ -130,7 +130,6 @@ message "$file" "for bravo"
 lan_send alpha "usr|bravo|alpha|$file"
 lan_wait_for 30 shown bravo
 check "bravo's window is shown" shown bravo
-for h in alpha charlie delta echo; do shown $h && echo "debug: $h shown before barrier"; done
 barrier
 for h in alpha charlie delta echo; do check "$h's window stays hidden" hidden $h; done
 
