@@ -270,6 +270,7 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
         return;
     }
 
+    qCInfo(lcCorvidel).noquote() << receive::describe(decision);
     m_store->listNewMessage(*message);
     if (message->sound.fault) {
         reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);

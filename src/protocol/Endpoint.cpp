@@ -4,6 +4,7 @@
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QVariant>
 
 Q_LOGGING_CATEGORY(lcProtocol, "corvidel.protocol")
 
@@ -35,6 +36,8 @@ bool Endpoint::bind(quint16 port)
         qCWarning(lcProtocol) << "cannot bind UDP port" << port << ":" << m_socket->errorString();
         return false;
     }
+    // Room for a burst of notices (a purge announces one per file) while the window is busy.
+    m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
     m_port = port;
     return true;
 }
