@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# Whole-process figures of corvidel beside a bare Qt 6 tray program (bench/bare-tray): start-up
+# to the tray icon's X map event, RSS and PSS 5 s after start, idle wake-ups in 30 s with the
+# window hidden, and send-to-popup between two namespaces of the LAN bed. As root, through the
+# test wrapper, so that every station and datagram stays in namespaces made here:
+#   tests/isolated bench/station_process.sh [build/bin/corvidel]
+# RUNS (7), IDLE_SECONDS (30) and PARTS ("startup idle popup") may be set in the environment.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/.." && pwd)
+station=$(realpath "${1:-$top/build/bin/corvidel}")
+runs=${RUNS:-7}
+idle_s=${IDLE_SECONDS:-30}
+parts=${PARTS:-startup idle popup}
+source "$top/tests/lan/lan.sh"
+lan_can_run || exit 1
+for tool in Xvfb trayer ss g++ gcc pkg-config; do
+  command -v $tool >/dev/null || { echo "$tool missing" >&2; exit 1; }
+done
+lan_init   # refuses to go on if an interface but lo is up
+work=$LAN_DIR/bench
+mkdir -p "$work"
+
+# Built here, outside the project build, so that the yardstick carries nothing of ours.
+gcc -O2 -o "$work/xmapwatch" "$here/tools/xmapwatch.c" $(pkg-config --cflags --libs xcb) || exit 1
+g++ -std=c++17 -O2 -fPIC -o "$work/bare-tray" "$here/bare-tray/main.cpp" \
+  $(pkg-config --cflags --libs Qt6Widgets) || exit 1
+
+# A shared Xvfb through its socket file, trayer as the tray host (as tests/lan/scenarios.sh).
+dispno=$((100 + RANDOM % 400))
+while [ -e /tmp/.X11-unix/X$dispno ] || [ -e /tmp/.X$dispno-lock ]; do dispno=$((dispno + 1)); done
+Xvfb :$dispno -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+LAN_KIDS+=("$!")
+export DISPLAY=:$dispno QT_QPA_PLATFORM=xcb
+lan_wait_for 10 sh -c 'xdpyinfo >/dev/null 2>&1 || xdotool getdisplaygeometry >/dev/null 2>&1' ||
+  { echo "Xvfb did not start" >&2; exit 1; }
+trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+LAN_KIDS+=("$!")
+sleep 1
+
+lan_host alpha 11    # start-up, memory, idle
+lan_host bravo 12    # popup receiver
+lan_host charlie 13  # popup sender
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+field() { awk -v k="$2" -v n="$3" '$1 == k { print $n; exit }' "$1"; }
+
+# watched HOST HOLD OUT PROGRAM ARGS...: starts PROGRAM under the X watcher in HOST; the
+# watcher's pid in WPID, the program's in PID once its "start" line is out.
+watched() {
+  local host=$1 hold=$2 out=$3; shift 3
+  : > "$out"
+  lan_bg "$host" as "$work/xmapwatch" "$hold" -- "$@" > "$out" 2>>"$work/stderr.txt"
+  WPID=$LAN_LAST
+  lan_wait_for 10 grep -q '^start' "$out" || { echo "the watcher did not start" >&2; exit 1; }
+  PID=$(field "$out" start 3)
+}
+stop() { kill "$PID" 2>/dev/null; wait "$WPID" 2>/dev/null; }
+
+# A client station on an empty data folder of its own.
+fresh_station_args() {
+  local d; d=$(mktemp -d "$LAN_DIR/empty.XXXXXX")
+  printf '[DataPath]\r\nPath=%s\r\n' "$d" > "$LAN_DIR/alpha/empty.ini"
+  echo "$station --config $LAN_DIR/alpha/empty.ini --no-dialogs"
+}
+program_args() { if [ "$1" = corvidel ]; then fresh_station_args; else echo "$work/bare-tray"; fi; }
+
+# Voluntary + involuntary context switches of every thread: each wake-up ends in one.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }'
+}
+
+declare -A res=()
+if [[ " $parts " == *" startup "* ]]; then
+  for prog in bare corvidel; do
+    : > "$work/$prog.startup"
+    for i in $(seq 0 "$runs"); do   # run 0 is the warm-up
+      out=$work/$prog.$i.out
+      watched alpha 5 "$out" $(program_args $prog)
+      lan_wait_for 30 grep -q '^mem' "$out" || { echo "$prog: no memory line" >&2; cat "$out"; }
+      stop
+      t0=$(field "$out" start 2)
+      tm=$(awk '$1 == "map" && $4 == "tray" { print $2; exit }' "$out")
+      [ -n "$tm" ] || { echo "$prog run $i: no tray icon map" >&2; cat "$out"; continue; }
+      ms=$(awk -v a="$t0" -v b="$tm" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
+      echo "$prog run $i: tray map $ms ms, RSS $(field "$out" mem 2) KiB, PSS $(field "$out" mem 3) KiB"
+      [ "$i" = 0 ] || echo "$ms $(field "$out" mem 2) $(field "$out" mem 3)" >> "$work/$prog.startup"
+    done
+    res[$prog.ms]=$(cut -d' ' -f1 "$work/$prog.startup" | median)
+    res[$prog.rss]=$(cut -d' ' -f2 "$work/$prog.startup" | median)
+    res[$prog.pss]=$(cut -d' ' -f3 "$work/$prog.startup" | median)
+  done
+  echo "== start-up to tray icon map (median of $runs after 1 warm-up)"
+  echo "bare ${res[bare.ms]} ms, corvidel ${res[corvidel.ms]} ms, ratio $(ratio ${res[corvidel.ms]} ${res[bare.ms]})"
+  echo "== memory 5 s after start (median of $runs)"
+  echo "RSS bare ${res[bare.rss]} KiB, corvidel ${res[corvidel.rss]} KiB, ratio $(ratio ${res[corvidel.rss]} ${res[bare.rss]})"
+  echo "PSS bare ${res[bare.pss]} KiB, corvidel ${res[corvidel.pss]} KiB, ratio $(ratio ${res[corvidel.pss]} ${res[bare.pss]})"
+fi
+
+if [[ " $parts " == *" idle "* ]]; then
+  echo "== idle wake-ups in $idle_s s, window hidden, 5 s after start"
+  for prog in bare corvidel; do
+    out=$work/$prog.idle.out
+    watched alpha 5 "$out" $(program_args $prog)
+    lan_wait_for 30 grep -q '^mem' "$out"
+    a=$(switches "$PID")
+    perf_out=$(perf stat -x, -e sched:sched_switch -p "$PID" -- sleep "$idle_s" 2>&1 >/dev/null) ||
+      perf_out="n/a"
+    b=$(switches "$PID")
+    threads=$(ls /proc/"$PID"/task | wc -l)
+    stop
+    perf_n=$(echo "$perf_out" | awk -F, '/sched_switch/ { print $1 }')
+    echo "$prog: $((b - a)) context switches (all $threads threads, /proc), perf sched:sched_switch ${perf_n:-n/a}"
+  done
+fi
+
+if [[ " $parts " == *" popup "* ]]; then
+  echo "== send-to-popup, charlie -> bravo (median of $runs after 1 warm-up)"
+  printf '[Profile]\r\nType=computer\r\n' > "$LAN_DATA/CorvidelSys.ini"
+  {
+    lan_profile_record 1 c p "x$(printf 'o%.0s' $(seq 31))" bravo
+    lan_profile_record 2 c p "x$(printf 'o%.0s' $(seq 31))" charlie
+  } > "$LAN_DATA/CorvidelUsr.dat"
+  bound() { lan_in bravo ss -Hulnp "sport = :$LAN_PORT" | grep -q "pid=$PID,"; }
+  today=$(date +%Y%m%d)
+  : > "$work/popup"
+  for i in $(seq 0 "$runs"); do
+    out=$work/popup.$i.out
+    watched bravo 0 "$out" "$station" --config "$LAN_DIR/bravo/Corvidel.ini" --no-dialogs
+    lan_wait_for 30 grep -q '^map .* tray' "$out" && lan_wait_for 30 bound ||
+      { echo "receiver did not start" >&2; cat "$out"; stop; continue; }
+    sleep 1   # settled and idle, as a station waiting for mail
+    file=${today}10$(printf '%02d' "$i")00.rtf
+    printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 run %s\\par}' "$i" > "$LAN_DATA/Messages/$file"
+    ts=$(lan_in charlie /usr/bin/python3 "$here/tools/popup_send.py" "$LAN_PORT" "usr|bravo|charlie|$file")
+    lan_wait_for 10 grep -q '^map .* top' "$out" || { echo "run $i: no window map" >&2; }
+    stop
+    tm=$(awk -v s="$ts" '$1 == "map" && $4 == "top" && $2 > s { print $2; exit }' "$out")
+    [ -n "$tm" ] || continue
+    ms=$(awk -v a="$ts" -v b="$tm" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')
+    echo "popup run $i: $ms ms"
+    [ "$i" = 0 ] || echo "$ms" >> "$work/popup"
+  done
+  echo "send-to-popup median $(median < "$work/popup") ms over $(wc -l < "$work/popup") runs (target 20 ms)"
+fi
