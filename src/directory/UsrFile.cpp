@@ -1,5 +1,7 @@
 #include "UsrFile.h"
 
+#include <functional>
+
 #include "RecordFile.h"
 
 namespace corvidel {
@@ -75,43 +77,60 @@ Fault usrRecWrite(const QString &path, int recNo, const UsrRec &rec)
     return usrFile(path).write(recNo, rec.toBytes());
 }
 
+namespace {
+
+// Reads the file once and hands every record to `visit`, in file order, until it returns
+// false; `count` receives the number of records.
+Fault visitRecords(const QString &path, const std::function<bool(int, const UsrRec &)> &visit,
+                   int *count = nullptr)
+{
+    const RecordFile file = usrFile(path);
+    QByteArray data;
+    if (Fault fault = file.load(data))
+        return fault;
+    const int n = file.count(data);
+    if (count)
+        *count = n;
+    for (int recNo = 1; recNo <= n; ++recNo) {
+        if (!visit(recNo, UsrRec::fromBytes(file.record(data, recNo))))
+            break;
+    }
+    return {};
+}
+
+} // namespace
+
 Fault usrRecFind(const QString &path, const QString &login, int &recNo, UsrRec *rec)
 {
     recNo = 0;
     const QString wanted = key(login);
     if (wanted.isEmpty())
         return {};
-    const RecordFile file = usrFile(path);
-    QByteArray data;
-    if (Fault fault = file.load(data))
-        return fault;
-    const int count = file.count(data);
-    for (int n = 1; n <= count; ++n) {
-        const UsrRec candidate = UsrRec::fromBytes(file.record(data, n));
-        if (key(candidate.Login) == wanted) {
-            recNo = n;
-            if (rec)
-                *rec = candidate;
-            break;
-        }
-    }
-    return {};
+    return visitRecords(path, [&](int n, const UsrRec &candidate) {
+        if (key(candidate.Login) != wanted)
+            return true;
+        recNo = n;
+        if (rec)
+            *rec = candidate;
+        return false;
+    });
 }
 
 Fault usrRecAllocate(const QString &path, int &recNo)
 {
     recNo = 0;
-    const RecordFile file = usrFile(path);
-    QByteArray data;
-    if (Fault fault = file.load(data))
-        return fault;
-    const int count = file.count(data);
-    for (int n = 1; n <= count && n <= UsrRec::MaxRecords; ++n) {
-        if (UsrRec::fromBytes(file.record(data, n)).isFree()) {
+    int count = 0;
+    const Fault fault = visitRecords(
+        path,
+        [&](int n, const UsrRec &rec) {
+            if (n > UsrRec::MaxRecords || !rec.isFree())
+                return n <= UsrRec::MaxRecords;
             recNo = n;
-            return {};
-        }
-    }
+            return false;
+        },
+        &count);
+    if (fault || recNo)
+        return fault;
     if (count >= UsrRec::MaxRecords) {
         return {BadRecordNumber,
                 QStringLiteral("The user profile file is full: it holds %1 profiles, the most it can "
@@ -125,20 +144,13 @@ Fault usrRecAllocate(const QString &path, int &recNo)
 Fault UsrRecLst(const QString &path, QList<UsrRecEntry> &entries, UsrRecFilter filter)
 {
     entries.clear();
-    const RecordFile file = usrFile(path);
-    QByteArray data;
-    if (Fault fault = file.load(data))
-        return fault;
-    const int count = file.count(data);
-    for (int n = 1; n <= count; ++n) {
-        const UsrRec rec = UsrRec::fromBytes(file.record(data, n));
+    return visitRecords(path, [&](int n, const UsrRec &rec) {
         if (filter == UsrRecFilter::SendList && rec.SndList != QLatin1String("y"))
-            continue;
-        if (rec.isFree())
-            continue;
-        entries.append({rec.login(), rec.Desc.trimmed(), rec.Id, n});
-    }
-    return {};
+            return true;
+        if (!rec.isFree())
+            entries.append({rec.login(), rec.Desc.trimmed(), rec.Id, n});
+        return true;
+    });
 }
 
 Fault UsrRecDsp(const QString &path, int recNo, UsrRec &rec)
