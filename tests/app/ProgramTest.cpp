@@ -14,6 +14,16 @@ namespace {
 
 const QString kStation = QStringLiteral(CORVIDEL_BIN_DIR "/corvidel");
 
+// Starts the station offscreen with its own runtime folder, without waiting for it.
+void startStation(QProcess &p, const QStringList &args, const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    p.setProcessEnvironment(env);
+    p.start(kStation, args);
+}
+
 struct StationRun
 {
     int exitCode = -1;
@@ -26,11 +36,7 @@ struct StationRun
 StationRun runStation(const QStringList &args, const QString &runtimeDir, int settleMs)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    p.setProcessEnvironment(env);
-    p.start(kStation, args);
+    startStation(p, args, runtimeDir);
     StationRun r;
     if (!p.waitForStarted(10000))
         return r;
@@ -64,11 +70,7 @@ protected:
 TEST_F(Program, StartsOnAnEmptyDataFolder)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    p.setProcessEnvironment(env);
-    p.start(kStation, {QStringLiteral("--config"), ini});
+    startStation(p, {QStringLiteral("--config"), ini}, runtime);
     ASSERT_TRUE(p.waitForStarted(10000));
     const QString sysIni = data + QStringLiteral("/CorvidelSys.ini");
     EXPECT_TRUE(corvidel::test::waitFor([&] { return QFileInfo::exists(sysIni); }, 30000));
@@ -101,11 +103,7 @@ TEST_F(Program, EndsWithItsMessageAndStatus)
 TEST_F(Program, ASecondCopyForTheSameUserIsRefused)
 {
     QProcess first;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    first.setProcessEnvironment(env);
-    first.start(kStation, {QStringLiteral("--config"), ini});
+    startStation(first, {QStringLiteral("--config"), ini}, runtime);
     ASSERT_TRUE(first.waitForStarted(10000));
     ASSERT_TRUE(corvidel::test::waitFor(
         [&] { return QFileInfo::exists(runtime + QStringLiteral("/corvidel.lock")); }, 20000));
