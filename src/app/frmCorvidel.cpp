@@ -318,13 +318,13 @@ void frmCorvidel::PurgeMsgFiles()
 QIcon frmCorvidel::imgAdmin()
 {
     initAppResources();
-    return QIcon(QStringLiteral(":/corvidel/admin.svg"));
+    return QIcon(QStringLiteral(":/corvidel/admin.png"));
 }
 
 QIcon frmCorvidel::imgClient()
 {
     initAppResources();
-    return QIcon(QStringLiteral(":/corvidel/client.svg"));
+    return QIcon(QStringLiteral(":/corvidel/client.png"));
 }
 
 void frmCorvidel::nameSeparators()
