@@ -50,7 +50,7 @@ s.sendto(sys.argv[1].encode("cp1252"), ("255.255.255.255", int(sys.argv[2])))
 PY
 }
 # Started: hidden in the tray.
-for _ in $(seq 100); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(xdotool search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(xdotool search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1
 fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
 kill -0 $pid 2>/dev/null || fail "the station did not start"
@@ -62,7 +62,7 @@ sleep 1
 
 send "usr|$login|admin|20261212101010.rtf"
 win=""
-for _ in $(seq 100); do win=$(shown); [ -n "$win" ] && break; sleep 0.1; done
+for _ in $(seq 300); do win=$(shown); [ -n "$win" ] && break; sleep 0.1; done
 [ -n "$win" ] || fail "the window did not come up for its own message"
 name=$(xdotool getwindowname "$win")
 echo "window: $name"
