@@ -78,7 +78,7 @@ void dispatch(benchmark::State &state, bool addressed)
         return;
     }
     qint64 handled = 0, addressedCount = 0;
-    QObject::connect(&endpoint, &Endpoint::datagramReceived, [&](const QByteArray &bytes, const QHostAddress &) {
+    QObject::connect(&endpoint, &Endpoint::datagramReceived, [&](const QByteArray &bytes) {
         const ParsedDatagram d = ParsedDatagram::fromBytes(bytes);
         ++handled;
         if (d.isEmpty())

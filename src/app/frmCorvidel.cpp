@@ -130,7 +130,7 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     // The window sees key presses before its controls.
     qApp->installEventFilter(this);
     connect(m_winSock, &Endpoint::datagramReceived, this,
-            [this](const QByteArray &bytes, const QHostAddress &) { winSock_DataArrival(bytes); });
+            [this](const QByteArray &bytes) { winSock_DataArrival(bytes); });
 }
 
 frmCorvidel::~frmCorvidel() = default;

@@ -2,25 +2,69 @@
 
 #include "Datagram.h"
 
-#include <QNetworkDatagram>
-#include <QUdpSocket>
-#include <QVariant>
+#include <QSocketNotifier>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcProtocol, "corvidel.protocol")
 
 namespace corvidel {
 
-Endpoint::Endpoint(QObject *parent) : QObject(parent), m_socket(new QUdpSocket(this))
+namespace {
+
+QString lastError()
 {
-    m_socket->setObjectName(QStringLiteral("winSock"));
-    connect(m_socket, &QUdpSocket::readyRead, this, &Endpoint::readPending);
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
-Endpoint::~Endpoint() = default;
+} // namespace
+
+// Receive buffers for one recvmmsg call. Each slot holds the largest IPv4 datagram, so none is
+// ever cut; the pages of a slot become resident only as far as datagrams fill them.
+struct Endpoint::Batch
+{
+    static constexpr int Slots = 32;
+    static constexpr int SlotBytes = 65536;
+    // Datagrams handled per read notification before the event loop gets its turn again.
+    static constexpr int MaxPerNotification = 1024;
+
+    Batch() : data(new char[std::size_t(Slots) * SlotBytes])
+    {
+        for (int i = 0; i < Slots; ++i) {
+            iov[i] = {data.get() + std::size_t(i) * SlotBytes, SlotBytes};
+            std::memset(&msgs[i], 0, sizeof msgs[i]);
+            msgs[i].msg_hdr.msg_iov = &iov[i];
+            msgs[i].msg_hdr.msg_iovlen = 1;
+        }
+    }
+
+    std::unique_ptr<char[]> data;
+    iovec iov[Slots];
+    mmsghdr msgs[Slots];
+};
+
+Endpoint::Endpoint(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("winSock"));
+}
+
+Endpoint::~Endpoint()
+{
+    close();
+}
 
 void Endpoint::close()
 {
-    m_socket->close();
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
     m_port = 0;
 }
 
@@ -28,23 +72,34 @@ bool Endpoint::bind(quint16 port)
 {
     if (isBound() && port == m_port)
         return true;
-    if (m_socket->state() != QAbstractSocket::UnconnectedState)
-        m_socket->close();
-    m_port = 0;
-    if (!m_socket->bind(QHostAddress::AnyIPv4, port,
-                        QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-        qCWarning(lcProtocol) << "cannot bind UDP port" << port << ":" << m_socket->errorString();
+    close();
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        qCWarning(lcProtocol).noquote() << "cannot open a UDP socket:" << lastError();
         return false;
     }
+    const int on = 1;
+    // Every copy on this machine shares the port; every datagram goes to the broadcast address.
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
     // Room for a burst of notices (a purge announces one per file) while the window is busy.
-    m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(1 << 20));
+    const int buffer = 1 << 20;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &buffer, sizeof buffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    if (port == 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        qCWarning(lcProtocol).noquote() << "cannot bind UDP port" << port << ":"
+                                        << (port == 0 ? QStringLiteral("no port") : lastError());
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
     m_port = port;
+    m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &Endpoint::readPending);
     return true;
-}
-
-bool Endpoint::isBound() const
-{
-    return m_socket->state() == QAbstractSocket::BoundState;
 }
 
 bool Endpoint::setUp()
@@ -78,15 +133,23 @@ bool Endpoint::sendToSchedulerPort(const QString &text)
 
 bool Endpoint::sendBytes(const QByteArray &bytes, quint16 port)
 {
-    // An unbound socket would bind itself to some other port; a station only ever speaks
-    // from the shared one.
+    // An unbound socket would speak from some other port; a station only ever speaks from the
+    // shared one.
     if (!isBound()) {
         qCWarning(lcProtocol) << "datagram not sent: the endpoint is not bound";
         return false;
     }
-    const qint64 written = m_socket->writeDatagram(bytes, QHostAddress::Broadcast, port);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    ssize_t written;
+    do {
+        written = ::sendto(m_fd, bytes.constData(), std::size_t(bytes.size()), 0,
+                           reinterpret_cast<const sockaddr *>(&to), sizeof to);
+    } while (written < 0 && errno == EINTR);
     if (written != bytes.size()) {
-        qCWarning(lcProtocol) << "datagram to port" << port << "not sent:" << m_socket->errorString();
+        qCWarning(lcProtocol).noquote() << "datagram to port" << port << "not sent:" << lastError();
         return false;
     }
     return true;
@@ -94,14 +157,36 @@ bool Endpoint::sendBytes(const QByteArray &bytes, quint16 port)
 
 void Endpoint::readPending()
 {
-    while (m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram d = m_socket->receiveDatagram();
-        // A failed read (an ICMP report for an earlier send, say) is no datagram; the socket
-        // notifies again for whatever is left. A zero-length datagram is valid and goes out.
-        if (!d.isValid())
-            break;
-        Q_EMIT datagramReceived(d.data(), d.senderAddress());
+    if (!m_batch)
+        m_batch = std::make_unique<Batch>();
+    // A receiver may open a modal box; the notifier stays quiet until this read is over, so
+    // no read starts inside another.
+    QSocketNotifier *notifier = m_notifier;
+    notifier->setEnabled(false);
+    const int fd = m_fd;
+    int delivered = 0;
+    bool drained = false;
+    while (!drained && delivered < Batch::MaxPerNotification && m_fd == fd) {
+        const int n = ::recvmmsg(fd, m_batch->msgs, Batch::Slots, MSG_DONTWAIT, nullptr);
+        if (n < 0) {
+            // EAGAIN: nothing left. Anything else (an ICMP report for an earlier send, say) is
+            // no datagram; the notifier reports whatever is left.
+            if (errno != EINTR)
+                drained = true;
+            continue;
+        }
+        drained = n < Batch::Slots;
+        for (int i = 0; i < n; ++i) {
+            ++delivered;
+            Q_EMIT datagramReceived(QByteArray(static_cast<const char *>(m_batch->iov[i].iov_base),
+                                               qsizetype(m_batch->msgs[i].msg_len)));
+            // A receiver closed the endpoint (the program ends) or bound it anew.
+            if (m_fd != fd)
+                return;
+        }
     }
+    notifier->setEnabled(true);
+    Q_EMIT readDrained(delivered);
 }
 
 } // namespace corvidel

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 
-#include <optional>
+#include <memory>
 
-class QUdpSocket;
+class QSocketNotifier;
 
 Q_DECLARE_LOGGING_CATEGORY(lcProtocol)
 
@@ -18,6 +17,9 @@ namespace corvidel {
 // sharing the port with every other copy on this machine, and stays bound: closing it before
 // each send would throw away datagrams already queued for this station. Everything goes to
 // the broadcast address, so every copy receives every datagram, its own included.
+//
+// A plain socket under a QSocketNotifier: a station needs nothing else of a network library,
+// and reading in batches keeps a flood of datagrams from starving the window.
 //
 // Sending runs with errors ignored: a failed send is logged and reported by the result only.
 class Endpoint : public QObject
@@ -31,10 +33,11 @@ public:
     // Binds to the port. Binding again to the same port does nothing; another port (the
     // setting was changed) closes the socket and binds anew.
     bool bind(quint16 port);
-    bool isBound() const;
+    bool isBound() const { return m_fd >= 0; }
     // Closes the socket, when the program ends.
     void close();
     quint16 port() const { return m_port; }
+    int socketDescriptor() const { return m_fd; }
 
     // The set-up before every send: a zero-length datagram to the broadcast address on the
     // port. It keeps the wire as every station expects it; receivers ignore it.
@@ -47,16 +50,20 @@ public:
 
 Q_SIGNALS:
     // One emission per datagram, in arrival order, zero-length ones included: the receiver
-    // decides what to ignore. All datagrams pending at a read notification are read in one
-    // go, because the socket does not notify again while a receiver of this signal runs.
-    void datagramReceived(const QByteArray &bytes, const QHostAddress &sender);
+    // decides what to ignore.
+    void datagramReceived(const QByteArray &bytes);
+    // After every read notification, once everything then queued has been delivered.
+    void readDrained(int datagrams);
 
 private:
     void readPending();
     bool sendBytes(const QByteArray &bytes, quint16 port);
 
-    QUdpSocket *m_socket;
+    struct Batch;
+    int m_fd = -1;
     quint16 m_port = 0;
+    QSocketNotifier *m_notifier = nullptr;
+    std::unique_ptr<Batch> m_batch;
 };
 
 } // namespace corvidel

@@ -51,7 +51,7 @@ struct Lan
         QDir().mkpath(folder.data() + QStringLiteral("/Messages"));
         peer.bind(kPort);
         QObject::connect(&peer, &Endpoint::datagramReceived,
-                         [this](const QByteArray &b, const QHostAddress &) { heard.append(b); });
+                         [this](const QByteArray &b) { heard.append(b); });
     }
     int start()
     {

@@ -38,7 +38,7 @@ protected:
             folder.addProfile(QString::fromLatin1(login), QStringLiteral("c"));
         listener.bind(kPort);
         QObject::connect(&listener, &Endpoint::datagramReceived,
-                         [this](const QByteArray &b, const QHostAddress &) { heard.append(b); });
+                         [this](const QByteArray &b) { heard.append(b); });
         admin = start(QStringLiteral("ann"), adminBox, adminSt);
         user = start(QStringLiteral("bob"), userBox, userSt);
         // Each start-up's own zero-length datagram first.

@@ -23,7 +23,7 @@ struct Inbox
     explicit Inbox(Endpoint &endpoint)
     {
         QObject::connect(&endpoint, &Endpoint::datagramReceived, &endpoint,
-                         [this](const QByteArray &bytes, const QHostAddress &) { received.append(bytes); });
+                         [this](const QByteArray &bytes) { received.append(bytes); });
     }
     QList<QByteArray> received;
 };
@@ -69,14 +69,13 @@ TEST(Endpoint, EveryDatagramQueuedBeforeTheEventLoopRunsIsDeliveredInOneReadNoti
     ASSERT_TRUE(
         probe.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
 
-    auto *socket = endpoint.findChild<QUdpSocket *>();
-    ASSERT_NE(socket, nullptr);
     int notifications = 0;
     qsizetype receivedAtFirstNotification = -1;
-    // Connected after the endpoint's own handler, so it runs once the endpoint has read.
-    QObject::connect(socket, &QUdpSocket::readyRead, &endpoint, [&] {
-        if (++notifications == 1)
+    QObject::connect(&endpoint, &Endpoint::readDrained, &endpoint, [&](int datagrams) {
+        if (++notifications == 1) {
             receivedAtFirstNotification = inbox.received.size();
+            EXPECT_EQ(datagrams, receivedAtFirstNotification);
+        }
     });
 
     const int count = 50;
@@ -130,16 +129,15 @@ TEST(Endpoint, BindingIsKeptAcrossSetUpsAndSendsNeedABoundEndpoint)
     const quint16 port = 47131;
     ASSERT_TRUE(endpoint.bind(port));
     Inbox inbox(endpoint);
-    auto *socket = endpoint.findChild<QUdpSocket *>();
-    ASSERT_NE(socket, nullptr);
-    const qintptr descriptor = socket->socketDescriptor();
+    const int descriptor = endpoint.socketDescriptor();
+    ASSERT_GE(descriptor, 0);
 
     // A datagram queued before a set-up survives it: the socket is not closed.
     QUdpSocket other;
     ASSERT_EQ(other.writeDatagram(QByteArray("pur|queued.rtf"), QHostAddress::Broadcast, port), 14);
     ASSERT_TRUE(endpoint.setUp());
     ASSERT_TRUE(endpoint.bind(port));
-    EXPECT_EQ(socket->socketDescriptor(), descriptor);
+    EXPECT_EQ(endpoint.socketDescriptor(), descriptor);
     ASSERT_TRUE(waitFor([&] { return inbox.received.size() >= 2; }));
     EXPECT_EQ(inbox.received, (QList<QByteArray>{QByteArray("pur|queued.rtf"), QByteArray()}));
 
@@ -161,4 +159,25 @@ TEST(Endpoint, TextTooLongForOneDatagramIsNotSent)
     ASSERT_TRUE(endpoint.send(QStringLiteral("after")));
     ASSERT_TRUE(waitFor([&] { return !inbox.received.isEmpty(); }));
     EXPECT_EQ(inbox.received, QList<QByteArray>{QByteArray("after")});
+}
+
+TEST(Endpoint, AReceiverThatClosesTheEndpointStopsTheRead)
+{
+    const quint16 port = 47151;
+    Endpoint endpoint;
+    ASSERT_TRUE(endpoint.bind(port));
+    QList<QByteArray> received;
+    QObject::connect(&endpoint, &Endpoint::datagramReceived, &endpoint, [&](const QByteArray &bytes) {
+        received.append(bytes);
+        if (bytes == "pur|last.rtf")
+            endpoint.close();
+    });
+    QUdpSocket other;
+    for (const char *text : {"pur|one.rtf", "pur|last.rtf", "pur|never.rtf"})
+        ASSERT_GT(other.writeDatagram(QByteArray(text), QHostAddress::Broadcast, port), 0);
+    ASSERT_TRUE(waitFor([&] { return received.size() >= 2; }));
+    waitFor([] { return false; }, 100); // time for a stray late delivery
+    EXPECT_EQ(received, (QList<QByteArray>{QByteArray("pur|one.rtf"), QByteArray("pur|last.rtf")}));
+    EXPECT_FALSE(endpoint.isBound());
+    EXPECT_FALSE(endpoint.send(QStringLiteral("pur|x.rtf")));
 }

@@ -63,7 +63,7 @@ public:
     {
         m_bound = m_station.bind(port) && m_sender.bind(port);
         QObject::connect(&m_station, &Endpoint::datagramReceived, &m_station,
-                         [this](const QByteArray &bytes, const QHostAddress &) { m_received.append(bytes); });
+                         [this](const QByteArray &bytes) { m_received.append(bytes); });
     }
 
     bool bound() const { return m_bound; }
