@@ -75,11 +75,22 @@ FormLayout layoutFor(bool admin, bool small)
 } // namespace
 
 frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::frmCorvidel>()), st(station),
-      m_options(std::move(options)), m_winSock(new Endpoint(this)), m_tray(new StationTray(this)),
-      m_timFlash(new QTimer(this))
+    : QMainWindow(parent), st(station), m_options(std::move(options)), m_winSock(new Endpoint(this)),
+      m_tray(new StationTray(this)), m_timFlash(new QTimer(this))
 {
+    m_timFlash->setObjectName(QStringLiteral("timFlash"));
+    m_timFlash->setInterval(1000);
+    connect(m_timFlash, &QTimer::timeout, this, &frmCorvidel::timFlash_Timer);
+    connect(m_tray, &StationTray::leftClicked, this, &frmCorvidel::trayIcon_Click);
+    connect(m_winSock, &Endpoint::datagramReceived, this, &frmCorvidel::winSock_DataArrival);
+}
+
+void frmCorvidel::ensureWindow()
+{
+    if (ui)
+        return;
     initAppResources();
+    ui = std::make_unique<Ui::frmCorvidel>();
     ui->setupUi(this);
     lvMsg = ui->lvMsg;
     rtfMsgIn = ui->rtfMsgIn;
@@ -121,16 +132,39 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     });
     connect(m_store, &MessageStore::openLink, this,
             [this](const QString &address) { modGeneral::LaunchBrowser(*st.msgBox, this, address); });
-    m_timFlash->setObjectName(QStringLiteral("timFlash"));
-    m_timFlash->setInterval(1000);
-    connect(m_timFlash, &QTimer::timeout, this, &frmCorvidel::timFlash_Timer);
-    connect(m_tray, &StationTray::leftClicked, this, &frmCorvidel::trayIcon_Click);
     connectMenus();
     m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.
     qApp->installEventFilter(this);
-    connect(m_winSock, &Endpoint::datagramReceived, this,
-            [this](const QByteArray &bytes) { winSock_DataArrival(bytes); });
+
+    // What start-up gives the window.
+    const QColor firstColour = fromColorRef(st.glColor[0]);
+    rtfMsgOut->setTextColor(firstColour);
+    rtfMsgIn->setTextColor(firstColour);
+    const auto tpp = modGeneral::twipsPerPixel(this);
+    const struct
+    {
+        const char *caption;
+        int twips;
+    } columns[] = {
+        {"Msg Stamp", 1430}, {"Msg File", 1660}, {"Msg From", 1400}, {"Msg To", 1430}, {"Msg Group", 1600}};
+    QStringList captions;
+    for (const auto &c : columns)
+        captions << QString::fromLatin1(c.caption);
+    lvMsg->setColumnCount(int(captions.size()));
+    lvMsg->setHeaderLabels(captions);
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        lvMsg->setColumnWidth(i, modGeneral::twipsToPixels(columns[i].twips, tpp.x));
+    if (!isVisible())
+        setWindowState(Qt::WindowMinimized);
+    lblMsgUser->setFrameShape(QFrame::NoFrame);
+    if (m_settingsLoaded) {
+        lblMsgUser->setText(modCorvidel::userLabelCaption(st));
+        layOutForMode();
+        modGeneral::CenterForm(this, QStringLiteral("Screen"), nullptr, &st);
+        if (st.gsUsrMode == QLatin1String("a"))
+            SetUsrDefaults();
+    }
 }
 
 frmCorvidel::~frmCorvidel() = default;
@@ -161,30 +195,7 @@ int frmCorvidel::Form_Load()
     }
     HourglassPointer hourglass;
     hide();
-
-    const QColor firstColour = fromColorRef(st.glColor[0]);
-    rtfMsgOut->setTextColor(firstColour);
-    rtfMsgIn->setTextColor(firstColour);
-
-    lvMsg->clear();
-    const auto tpp = modGeneral::twipsPerPixel(this);
-    const struct
-    {
-        const char *caption;
-        int twips;
-    } columns[] = {
-        {"Msg Stamp", 1430}, {"Msg File", 1660}, {"Msg From", 1400}, {"Msg To", 1430}, {"Msg Group", 1600}};
-    QStringList captions;
-    for (const auto &c : columns)
-        captions << QString::fromLatin1(c.caption);
-    lvMsg->setColumnCount(int(captions.size()));
-    lvMsg->setHeaderLabels(captions);
-    for (int i = 0; i < int(std::size(columns)); ++i)
-        lvMsg->setColumnWidth(i, modGeneral::twipsToPixels(columns[i].twips, tpp.x));
-
-    setWindowState(Qt::WindowMinimized);
     st.gbFirstActivate = true;
-    lblMsgUser->setFrameShape(QFrame::NoFrame);
 
     const StartUpOutcome outcome = loadStationSettings(st, m_options);
     const int exitCode = startUpExitCode(outcome.stop);
@@ -209,18 +220,20 @@ int frmCorvidel::Form_Load()
 
     if (!GetUserSettings())
         return 6;
+    m_settingsLoaded = true;
     readWorkArea();
     SetUsrForm();
 
     setUpEndpoint();
-    modGeneral::CenterForm(this, QStringLiteral("Screen"), nullptr, &st);
-    if (st.gsUsrMode == QLatin1String("a")) {
+    if (st.gsUsrMode == QLatin1String("a"))
         PurgeMsgFiles();
-        SetUsrDefaults();
-    }
-    // Without a tray the window waits minimised on the task bar, where the user can find it.
-    if (!m_tray->isAvailable())
+    // The window is built when it is first needed, so a station waiting in the tray loads no
+    // fonts or editors. Without a tray the window waits minimised on the task bar, where the
+    // user can find it.
+    if (!m_tray->isAvailable()) {
+        ensureWindow();
         showMinimized();
+    }
     return 0;
 }
 
@@ -252,13 +265,16 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     const ParsedDatagram datagram = ParsedDatagram::fromBytes(bytes);
     if (datagram.isEmpty())
         return;
-    const receive::Decision decision = receive::decide(st, datagram, m_store->index());
+    static const MessageIndex noMessages;
+    const receive::Decision decision = receive::decide(st, datagram, m_store ? m_store->index() : noMessages);
     if (const auto *fault = std::get_if<receive::FieldFault>(&decision)) {
         reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), fault->fault);
         return;
     }
     if (const auto *purge = std::get_if<receive::Purge>(&decision)) {
-        m_store->purge(purge->file);
+        // A window not yet built lists nothing.
+        if (m_store)
+            m_store->purge(purge->file);
         return;
     }
     const auto *message = std::get_if<receive::NewMessage>(&decision);
@@ -271,6 +287,7 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     }
 
     qCInfo(lcCorvidel).noquote() << receive::describe(decision);
+    ensureWindow();
     m_store->listNewMessage(*message);
     if (message->sound.fault) {
         reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);
@@ -359,16 +376,24 @@ bool frmCorvidel::GetUserSettings()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }
-    lblMsgUser->setText(modCorvidel::userLabelCaption(st));
+    if (lblMsgUser)
+        lblMsgUser->setText(modCorvidel::userLabelCaption(st));
     return true;
 }
 
 void frmCorvidel::SetUsrForm()
 {
     const bool admin = st.gsUsrMode == QLatin1String("a");
-    const bool client = st.gsUsrMode == QLatin1String("c");
     m_tray->show(admin ? imgAdmin() : imgClient(),
                  admin ? QStringLiteral("Corvidel Admin") : QStringLiteral("Corvidel Client"));
+    if (ui)
+        layOutForMode();
+}
+
+void frmCorvidel::layOutForMode()
+{
+    const bool admin = st.gsUsrMode == QLatin1String("a");
+    const bool client = st.gsUsrMode == QLatin1String("c");
     if (!admin && !client)
         return;
 
@@ -391,6 +416,7 @@ void frmCorvidel::SetUsrForm()
 
 void frmCorvidel::SetUsrDefaults()
 {
+    ensureWindow();
     m_editor->SetUsrDefaults();
     update();
 }
@@ -423,6 +449,7 @@ SoundPlayer &frmCorvidel::soundPlayer()
 
 void frmCorvidel::PopUpForm()
 {
+    ensureWindow();
     showNormal();
     update();
     setVisible(true);
@@ -469,6 +496,7 @@ void frmCorvidel::timFlash_Timer()
 
 void frmCorvidel::Form_Activate()
 {
+    ensureWindow();
     showNormal();
     m_timFlash->stop();
     m_tray->stopBlinking();
@@ -530,11 +558,13 @@ void frmCorvidel::closeEvent(QCloseEvent *event)
 
 void frmCorvidel::clearOutgoing()
 {
+    ensureWindow();
     m_editor->cmdClear_Click();
 }
 
 void frmCorvidel::cmdSend_Click()
 {
+    ensureWindow();
     if (rtfMsgOut->toPlainText().trimmed().isEmpty()) {
         showNotice(QStringLiteral("There is no message text to send..."));
         rtfMsgOut->setFocus();

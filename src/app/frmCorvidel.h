@@ -47,6 +47,11 @@ public:
     // condition, after its message has been answered.
     int Form_Load();
 
+    // Builds the window and its controls, once; everything that shows or reads them calls
+    // this first. Until then the widget members below are null.
+    void ensureWindow();
+    bool isWindowBuilt() const { return bool(ui); }
+
     // Loads the station's profile and shows its user name; false after a profile-file error,
     // which has been reported and ends the program.
     bool GetUserSettings();
@@ -63,11 +68,19 @@ public:
     void trayIcon_Click();
     // Starts a send: the checks, then the send dialog; the next activation broadcasts.
     void cmdSend_Click();
-    EditorCommands &editor() { return *m_editor; }
+    EditorCommands &editor()
+    {
+        ensureWindow();
+        return *m_editor;
+    }
     void timFlash_Timer();
 
     Endpoint &winSock() { return *m_winSock; }
-    MessageStore &messageStore() { return *m_store; }
+    MessageStore &messageStore()
+    {
+        ensureWindow();
+        return *m_store;
+    }
     // Deletes expired message files and tells every station to drop them.
     void PurgeMsgFiles();
     // Made on first use: nothing of the sound system loads at start-up.
@@ -111,6 +124,8 @@ protected:
 
 private:
     void Form_Activate();
+    // The mode's menus, toolbar and heights (the window part of SetUsrForm).
+    void layOutForMode();
     // Hidden in the tray, or minimised on the task bar when there is no tray.
     void goToTray();
     void clearOutgoing();
@@ -134,7 +149,8 @@ private:
     StationTray *m_tray;
     QTimer *m_timFlash;
     SoundPlayer *m_sound = nullptr;
-    MessageStore *m_store;
+    MessageStore *m_store = nullptr;
+    bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
 };
 

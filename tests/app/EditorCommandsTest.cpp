@@ -93,6 +93,7 @@ protected:
         window = std::make_unique<frmCorvidel>(*st, StartUpOptions{folder.ini(), QString()});
         window->trayIcon()->setAvailability([] { return true; });
         ASSERT_EQ(window->Form_Load(), 0);
+        window->ensureWindow();
         commands = window->findChild<EditorCommands *>();
         if (!commands)
             commands = new EditorCommands(*st, window.get());

@@ -79,7 +79,7 @@ TEST(ReceivingStation, AMessageForThisStationIsListedShownAndPoppedUp)
     frmCorvidel &w = *lan.window;
 
     lan.send(QStringLiteral("usr|someone|admin|20261212101010.rtf")); // another station's
-    EXPECT_EQ(w.lvMsg->topLevelItemCount(), 0);
+    EXPECT_FALSE(w.isWindowBuilt());
     EXPECT_FALSE(w.isVisible());
 
     lan.send(QStringLiteral("usr| ANN |admin|20261212101010.rtf"));
@@ -110,7 +110,7 @@ TEST(ReceivingStation, GroupMessagesAndFlashing)
     frmCorvidel &w = *lan.window;
 
     lan.send(QStringLiteral("grp|xoooo|admin|20261212101011.rtf")); // group 1 only
-    EXPECT_EQ(w.lvMsg->topLevelItemCount(), 0);
+    EXPECT_FALSE(w.isWindowBuilt());
 
     lan.send(QStringLiteral("grp|ooxoo|admin|20261212101011.rtf"));
     ASSERT_EQ(w.lvMsg->topLevelItemCount(), 1);
@@ -136,7 +136,7 @@ TEST(ReceivingStation, ATooShortDatagramIsReportedAndDropped)
     lan.send(QStringLiteral("usr|ann"));
     ASSERT_EQ(lan.box.shown().size(), 1);
     EXPECT_TRUE(lan.box.shown()[0].text.startsWith(QStringLiteral("frmCorvidel DataArrival Error #  9\r")));
-    EXPECT_EQ(lan.window->lvMsg->topLevelItemCount(), 0);
+    EXPECT_FALSE(lan.window->isWindowBuilt());
 }
 
 TEST(ReceivingStation, AnAdministratorPurgesExpiredFilesAtStartUpAndSaysSo)

@@ -174,7 +174,7 @@ TEST_F(TwoStations, NothingIsSentForBlanksOrACancelledDialog)
     QTest::qWait(200);
     EXPECT_TRUE(messagesHeard().isEmpty());
     EXPECT_TRUE(adminSt->gbMsgUnsent);
-    EXPECT_EQ(user->lvMsg->topLevelItemCount(), 0);
+    EXPECT_FALSE(user->isWindowBuilt()); // nothing arrived
 }
 
 } // namespace

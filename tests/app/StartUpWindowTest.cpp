@@ -4,6 +4,7 @@
 #include "directory/UsrFile.h"
 #include "platform/ScriptedMessageBox.h"
 #include "protocol/Endpoint.h"
+#include "settings/UserProfile.h"
 
 #include "app/StationTray.h"
 #include <QAction>
@@ -58,13 +59,20 @@ TEST_F(StartUpWindow, StartsHiddenWithItsEndpointBound)
     ASSERT_EQ(w.Form_Load(), 0);
     EXPECT_TRUE(box.shown().isEmpty());
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(w.isMinimized());
+    // Waiting in the tray, the station has built no window yet.
+    EXPECT_FALSE(w.isWindowBuilt());
+    EXPECT_EQ(w.lvMsg, nullptr);
     EXPECT_TRUE(st.gbFirstActivate);
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Messages")).isDir());
     EXPECT_TRUE(w.winSock().isBound());
     EXPECT_EQ(w.winSock().port(), 47391);
     EXPECT_EQ(st.gsWinUser, QStringLiteral("ann"));
+    EXPECT_TRUE(w.trayIcon()->isShown());
 
+    w.ensureWindow();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_EQ(w.lblMsgUser->text(), modCorvidel::userLabelCaption(st));
     ASSERT_EQ(w.lvMsg->columnCount(), 5);
     const QStringList captions{QStringLiteral("Msg Stamp"), QStringLiteral("Msg File"),
                                QStringLiteral("Msg From"), QStringLiteral("Msg To"),
