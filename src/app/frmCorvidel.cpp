@@ -23,9 +23,13 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QScreen>
+#include <QStyle>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTextList>
 #include <QTimer>
 
@@ -53,6 +57,9 @@ QColor fromColorRef(std::uint32_t ref)
 
 // The lowest work area, in twips, that still takes the normal window layout.
 constexpr long kNormalLayoutMinTwips = 8581;
+
+// Long enough after start-up that the tray icon is up and the desktop settled.
+constexpr int kTextWarmUpDelayMs = 1000;
 
 // Heights of the window and its parts by mode and size, in twips.
 struct FormLayout
@@ -233,8 +240,24 @@ int frmCorvidel::Form_Load()
     if (!m_tray->isAvailable()) {
         ensureWindow();
         showMinimized();
+    } else {
+        QTimer::singleShot(kTextWarmUpDelayMs, this, &frmCorvidel::warmUpText);
     }
     return 0;
+}
+
+void frmCorvidel::warmUpText()
+{
+    if (ui)
+        return;
+    // Loads the font database, the default face and its shaper, and the image readers that
+    // the style's pictures go through, which the first window would otherwise load while the
+    // user waits for the message.
+    QTextLayout layout(QStringLiteral("Incoming Message 1 of 1"), QApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
 }
 
 void frmCorvidel::readWorkArea()
@@ -293,10 +316,6 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
         reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);
         return;
     }
-    if (message->sound.beep)
-        modGeneral::Beep(soundPlayer());
-    else
-        modGeneral::PlayWavFile(soundPlayer(), st.gsAppPath + message->sound.name, QStringLiteral("async"));
 
     const bool trayless = !m_tray->isAvailable();
     setVisible(true);
@@ -317,6 +336,14 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     case receive::NotifyMode::None:
         break;
     }
+    // The window goes to the screen before the sound starts: opening the sound device the
+    // first time takes longer than showing the window.
+    if (isVisible())
+        QGuiApplication::sync();
+    if (message->sound.beep)
+        modGeneral::Beep(soundPlayer());
+    else
+        modGeneral::PlayWavFile(soundPlayer(), st.gsAppPath + message->sound.name, QStringLiteral("async"));
     if (trayless)
         StationTray::notify(QStringLiteral("New message from ") + message->entry.from, message->entry.file);
     m_store->ShowMsgCount();
@@ -332,16 +359,24 @@ void frmCorvidel::PurgeMsgFiles()
         reportError(*st.msgBox, QStringLiteral("frmCorvidel PurgeMsgFiles"), result.fault);
 }
 
-QIcon frmCorvidel::imgAdmin()
+// Read as the PNG it is: left to guess, the image reader loads every image format plugin
+// to ask each whether it knows the file.
+static QIcon pngIcon(const QString &path)
 {
     initAppResources();
-    return QIcon(QStringLiteral(":/corvidel/admin.png"));
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+QIcon frmCorvidel::imgAdmin()
+{
+    return pngIcon(QStringLiteral(":/corvidel/admin.png"));
 }
 
 QIcon frmCorvidel::imgClient()
 {
-    initAppResources();
-    return QIcon(QStringLiteral(":/corvidel/client.png"));
+    return pngIcon(QStringLiteral(":/corvidel/client.png"));
 }
 
 void frmCorvidel::nameSeparators()

@@ -126,6 +126,8 @@ private:
     void Form_Activate();
     // The mode's menus, toolbar and heights (the window part of SetUsrForm).
     void layOutForMode();
+    // Readies text layout while the station idles, for a quick first window.
+    void warmUpText();
     // Hidden in the tray, or minimised on the task bar when there is no tray.
     void goToTray();
     void clearOutgoing();
