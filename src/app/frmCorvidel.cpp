@@ -27,11 +27,12 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
-#include <QStyle>
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextList>
 #include <QTimer>
+
+#include <malloc.h>
 
 // Resources of a static library are registered by hand.
 static void initAppResources()
@@ -40,6 +41,17 @@ static void initAppResources()
 }
 
 namespace corvidel {
+
+// Read as the PNG it is: left to guess, the image reader loads every image format plugin
+// to ask each whether it knows the file.
+static QIcon pngIcon(const QString &path)
+{
+    initAppResources();
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 
 namespace {
 
@@ -250,14 +262,15 @@ void frmCorvidel::warmUpText()
 {
     if (ui)
         return;
-    // Loads the font database, the default face and its shaper, and the image readers that
-    // the style's pictures go through, which the first window would otherwise load while the
-    // user waits for the message.
+    // Loads the font database, the default face and its shaper, which the first window would
+    // otherwise load while the user waits for the message.
     QTextLayout layout(QStringLiteral("Incoming Message 1 of 1"), QApplication::font());
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
-    QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    // Start-up and the font configuration leave much freed memory behind; the station now
+    // idles, perhaps for hours, so hand it back.
+    malloc_trim(0);
 }
 
 void frmCorvidel::readWorkArea()
@@ -357,16 +370,6 @@ void frmCorvidel::PurgeMsgFiles()
     });
     if (result.fault)
         reportError(*st.msgBox, QStringLiteral("frmCorvidel PurgeMsgFiles"), result.fault);
-}
-
-// Read as the PNG it is: left to guess, the image reader loads every image format plugin
-// to ask each whether it knows the file.
-static QIcon pngIcon(const QString &path)
-{
-    initAppResources();
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
 }
 
 QIcon frmCorvidel::imgAdmin()
