@@ -20,12 +20,19 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <sched.h>
+#include <sys/mman.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
 
 using namespace corvidel;
 
@@ -42,8 +49,24 @@ bool onlyLoopbackUp()
     return true;
 }
 
-// Another process floods the port on 127.0.0.1 with `count` copies of `text`, as fast as it can.
-pid_t flood(const QByteArray &text, int count)
+// Shared with the flooding process: how many datagrams the station has handled, so that the
+// flood stays at most kWindow ahead of it and no datagram is lost to a full socket buffer.
+struct FloodShare
+{
+    std::atomic<qint64> handled{0};
+};
+constexpr int kWindow = 256;
+constexpr int kBurst = 32;
+
+FloodShare *newShare()
+{
+    void *p = mmap(nullptr, sizeof(FloodShare), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : new (p) FloodShare;
+}
+
+// Another process floods the port on 127.0.0.1 with `count` copies of `text` in bursts of
+// sendmmsg, as fast as the window lets it, then sends `sentinel` once.
+pid_t flood(const QByteArray &text, int count, const QByteArray &sentinel, FloodShare *share)
 {
     const pid_t pid = fork();
     if (pid != 0)
@@ -53,8 +76,26 @@ pid_t flood(const QByteArray &text, int count)
     to.sin_family = AF_INET;
     to.sin_port = htons(kPort);
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    for (int i = 0; i < count; ++i)
-        sendto(s, text.constData(), size_t(text.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    iovec iov{const_cast<char *>(text.constData()), size_t(text.size())};
+    mmsghdr msgs[kBurst];
+    for (mmsghdr &m : msgs) {
+        m = {};
+        m.msg_hdr.msg_name = &to;
+        m.msg_hdr.msg_namelen = sizeof to;
+        m.msg_hdr.msg_iov = &iov;
+        m.msg_hdr.msg_iovlen = 1;
+    }
+    qint64 sent = 0;
+    while (sent < count) {
+        if (sent - share->handled.load(std::memory_order_acquire) > kWindow - kBurst) {
+            sched_yield();
+            continue;
+        }
+        const int n = sendmmsg(s, msgs, unsigned(std::min<qint64>(kBurst, count - sent)), 0);
+        if (n > 0)
+            sent += n;
+    }
+    sendto(s, sentinel.constData(), size_t(sentinel.size()), 0, reinterpret_cast<sockaddr *>(&to), sizeof to);
     _exit(0);
 }
 
@@ -77,10 +118,22 @@ void dispatch(benchmark::State &state, bool addressed)
         state.SkipWithError("cannot bind the port");
         return;
     }
+    FloodShare *share = newShare();
+    if (!share) {
+        state.SkipWithError("no shared memory");
+        return;
+    }
+    const QByteArray sentinel = datagram::pur(QStringLiteral("end-of-flood.rtf")).toLatin1();
     qint64 handled = 0, addressedCount = 0;
+    bool ended = false;
     QObject::connect(&endpoint, &Endpoint::datagramReceived, [&](const QByteArray &bytes) {
         const ParsedDatagram d = ParsedDatagram::fromBytes(bytes);
+        if (bytes == sentinel) {
+            ended = true;
+            return;
+        }
         ++handled;
+        share->handled.store(handled, std::memory_order_release);
         if (d.isEmpty())
             return;
         if (std::holds_alternative<receive::NewMessage>(receive::decide(st, d, index)))
@@ -93,24 +146,30 @@ void dispatch(benchmark::State &state, bool addressed)
     qint64 total = 0;
     for (auto _ : state) {
         handled = 0;
-        const pid_t child = flood(text, count);
+        ended = false;
+        share->handled.store(0);
+        const pid_t child = flood(text, count, sentinel, share);
         QElapsedTimer quiet;
         quiet.start();
         qint64 last = -1;
-        // Until all arrived, or 200 ms without one (the flood outran the socket's buffer).
-        while (handled < count && quiet.elapsed() < 200) {
+        // Until the sentinel, or 500 ms without a datagram (something was lost after all).
+        while (!ended && quiet.elapsed() < 500) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             if (handled != last) {
                 last = handled;
                 quiet.restart();
             }
         }
+        if (!ended)
+            kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         total += handled;
         state.counters["lost"] = double(count - handled);
     }
     state.counters["datagrams/s"] = benchmark::Counter(double(total), benchmark::Counter::kIsRate);
     state.counters["addressed"] = double(addressedCount);
+    share->~FloodShare();
+    munmap(share, sizeof(FloodShare));
 }
 
 void BM_DispatchNoneAddressed(benchmark::State &state) { dispatch(state, false); }
