@@ -17,13 +17,13 @@
 #include "recipients/frmCorvidelSndMsg.h"
 #include "protocol/Endpoint.h"
 #include "settings/UserProfile.h"
+#include "widgets/StationStyle.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScreen>
@@ -42,14 +42,10 @@ static void initAppResources()
 
 namespace corvidel {
 
-// Read as the PNG it is: left to guess, the image reader loads every image format plugin
-// to ask each whether it knows the file.
 static QIcon pngIcon(const QString &path)
 {
     initAppResources();
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QIcon(QPixmap::fromImage(reader.read()));
+    return readPngIcon(path);
 }
 
 
@@ -109,6 +105,7 @@ void frmCorvidel::ensureWindow()
     if (ui)
         return;
     initAppResources();
+    StationStyle::install();
     ui = std::make_unique<Ui::frmCorvidel>();
     ui->setupUi(this);
     lvMsg = ui->lvMsg;
