@@ -28,7 +28,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QTextCursor>
-#include <QTextLayout>
+#include <QFontMetrics>
 #include <QTextList>
 #include <QTimer>
 
@@ -259,12 +259,9 @@ void frmCorvidel::warmUpText()
 {
     if (ui)
         return;
-    // Loads the font database, the default face and its shaper, which the first window would
-    // otherwise load while the user waits for the message.
-    QTextLayout layout(QStringLiteral("Incoming Message 1 of 1"), QApplication::font());
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
+    // Loads the font database and the default face, which the first window would otherwise
+    // load while the user waits for the message.
+    QFontMetrics(QApplication::font()).height();
     // Start-up and the font configuration leave much freed memory behind; the station now
     // idles, perhaps for hours, so hand it back.
     malloc_trim(0);
