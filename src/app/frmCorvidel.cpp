@@ -23,16 +23,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QTextCursor>
-#include <QFontMetrics>
 #include <QTextList>
 #include <QTimer>
-
-#include <malloc.h>
 
 // Resources of a static library are registered by hand.
 static void initAppResources()
@@ -47,7 +44,6 @@ static QIcon pngIcon(const QString &path)
     initAppResources();
     return readPngIcon(path);
 }
-
 
 namespace {
 
@@ -262,9 +258,6 @@ void frmCorvidel::warmUpText()
     // Loads the font database and the default face, which the first window would otherwise
     // load while the user waits for the message.
     QFontMetrics(QApplication::font()).height();
-    // Start-up and the font configuration leave much freed memory behind; the station now
-    // idles, perhaps for hours, so hand it back.
-    malloc_trim(0);
 }
 
 void frmCorvidel::readWorkArea()

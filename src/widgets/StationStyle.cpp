@@ -7,11 +7,20 @@
 
 namespace corvidel {
 
-QIcon readPngIcon(const QString &path)
+namespace {
+
+QImage readPng(const QString &path)
 {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+} // namespace
+
+QIcon readPngIcon(const QString &path)
+{
+    const QImage image = readPng(path);
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
@@ -31,9 +40,9 @@ QIcon StationStyle::standardIcon(StandardPixmap picture, const QStyleOption *opt
     static constexpr int verticalSizes[] = {5, 10, 20};
     QIcon icon;
     for (int size : horizontal ? horizontalSizes : verticalSizes) {
-        const QIcon one = readPngIcon(stem + QString::number(size) + QStringLiteral(".png"));
-        if (!one.isNull())
-            icon.addPixmap(one.pixmap(one.availableSizes().value(0)));
+        const QImage image = readPng(stem + QString::number(size) + QStringLiteral(".png"));
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
     }
     // Another Qt may keep its pictures elsewhere.
     return icon.isNull() ? QProxyStyle::standardIcon(picture, option, widget) : icon;
