@@ -123,7 +123,7 @@ void dispatch(benchmark::State &state, bool addressed)
         state.SkipWithError("no shared memory");
         return;
     }
-    const QByteArray sentinel = datagram::pur(QStringLiteral("end-of-flood.rtf")).toLatin1();
+    const QByteArray sentinel = datagram::pur(QStringLiteral("end-of-flood.rtf")).text.toLatin1();
     qint64 handled = 0, addressedCount = 0;
     bool ended = false;
     QObject::connect(&endpoint, &Endpoint::datagramReceived, [&](const QByteArray &bytes) {
@@ -141,7 +141,7 @@ void dispatch(benchmark::State &state, bool addressed)
     });
     const QByteArray text = datagram::usr(addressed ? QStringLiteral("bravo") : QStringLiteral("charlie"),
                                           QStringLiteral("alpha"), QStringLiteral("20261213090000.rtf"))
-                                .toLatin1();
+                                .text.toLatin1();
     const int count = int(state.range(0));
     qint64 total = 0;
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QValidator>
 
 #include <utility>
 #include <vector>
@@ -123,6 +124,33 @@ SelectionState selectionState(const QTextEdit &edit)
     return s;
 }
 
+// Typing in the size box may only end on one of its listed sizes; prefixes of them are
+// allowed on the way there.
+class ListedSizeValidator : public QValidator
+{
+public:
+    explicit ListedSizeValidator(QComboBox *box) : QValidator(box), m_box(box) {}
+
+    State validate(QString &input, int &) const override
+    {
+        const QString typed = input.trimmed();
+        if (typed.isEmpty())
+            return Intermediate;
+        State best = Invalid;
+        for (int i = 0; i < m_box->count(); ++i) {
+            const QString listed = m_box->itemText(i);
+            if (listed == typed)
+                return Acceptable;
+            if (listed.startsWith(typed))
+                best = Intermediate;
+        }
+        return best;
+    }
+
+private:
+    QComboBox *m_box;
+};
+
 } // namespace
 
 EditorCommands::EditorCommands(Station &station, QWidget *window)
@@ -180,6 +208,8 @@ void EditorCommands::connectControls(QWidget *window)
         control<QAction>(window, name)->setEnabled(true);
 
     // Only a choice by the user sets the size: the box also follows the selection.
+    comFontSize->setInsertPolicy(QComboBox::NoInsert);
+    comFontSize->setValidator(new ListedSizeValidator(comFontSize));
     connect(comFontSize, &QComboBox::textActivated, this, &EditorCommands::comFontSize_Click);
     for (QAction *item : m_fontItems) {
         // The size is the item's caption without its mnemonic.

@@ -352,8 +352,13 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
 void frmCorvidel::PurgeMsgFiles()
 {
     const purge::Result result = purge::PurgeMsgFiles(st, [this](const QString &name) {
+        const datagram::Built notice = datagram::pur(name);
+        if (!notice) {
+            qCWarning(lcCorvidel).noquote() << "no purge notice for" << name << ":" << notice.fault.description;
+            return;
+        }
         m_winSock->setUp();
-        m_winSock->send(datagram::pur(name));
+        m_winSock->send(notice.text);
     });
     if (result.fault)
         reportError(*st.msgBox, QStringLiteral("frmCorvidel PurgeMsgFiles"), result.fault);
@@ -396,9 +401,13 @@ void frmCorvidel::nameSeparators()
 bool frmCorvidel::GetUserSettings()
 {
     if (const Fault f = modCorvidel::GetUserSettings(st)) {
-        QApplication::restoreOverrideCursor();
+        // The report gets the normal pointer; a busy pointer of start-up comes back after it.
+        const bool busy = QApplication::overrideCursor() != nullptr;
+        if (busy)
+            QApplication::restoreOverrideCursor();
         reportError(*st.msgBox, modCorvidel::UserDataWhere, f);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }
     if (lblMsgUser)
@@ -480,6 +489,8 @@ void frmCorvidel::PopUpForm()
     setVisible(true);
     showNormal();
     modGeneral::SetFormTopMost(this, true);
+    raise();
+    activateWindow();
     modGeneral::SetFormTopMost(this, false);
 }
 

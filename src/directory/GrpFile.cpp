@@ -1,5 +1,6 @@
 #include "GrpFile.h"
 
+#include "platform/modGeneral.h"
 
 namespace corvidel {
 
@@ -83,7 +84,7 @@ Fault GrpRecUpd(const QString &path, const QStringList &loaded, const QStringLis
 {
     QList<std::pair<int, QByteArray>> records;
     for (int n = 1; n <= GrpRec::GroupCount; ++n) {
-        const QString name = edited.value(n - 1).trimmed();
+        const QString name = modGeneral::TrimNulls(edited.value(n - 1));
         if (name != loaded.value(n - 1))
             records.append({n, GrpRec{GrpRec::groupNumber(n), name}.toBytes()});
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modGeneral.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,7 +26,7 @@ struct GrpRec
     // "01" for group 1.
     static QString groupNumber(int grpNo);
 
-    QString name() const { return GrpName.trimmed(); }
+    QString name() const { return modGeneral::TrimNulls(GrpName); }
 };
 
 } // namespace corvidel

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "RecordFile.h"
+#include "platform/modGeneral.h"
 
 namespace corvidel {
 
@@ -27,7 +28,7 @@ bool validRecNo(int recNo)
 
 QString key(const QString &login)
 {
-    return login.trimmed().toLower();
+    return modGeneral::TrimNulls(login).toLower();
 }
 
 } // namespace
@@ -148,7 +149,7 @@ Fault UsrRecLst(const QString &path, QList<UsrRecEntry> &entries, UsrRecFilter f
         if (filter == UsrRecFilter::SendList && rec.SndList != QLatin1String("y"))
             return true;
         if (!rec.isFree())
-            entries.append({rec.login(), rec.Desc.trimmed(), rec.Id, n});
+            entries.append({rec.login(), modGeneral::TrimNulls(rec.Desc), rec.Id, n});
         return true;
     });
 }
@@ -177,8 +178,8 @@ UsrRec fromConsole(int recNo, const UsrProfile &profile)
     rec.setGroups(profile.Groups);
     rec.SndList = profile.SndList;
     rec.FrmSiz = profile.FrmSiz;
-    rec.Login = profile.Login.trimmed();
-    rec.Desc = profile.Desc.trimmed();
+    rec.Login = modGeneral::TrimNulls(profile.Login);
+    rec.Desc = modGeneral::TrimNulls(profile.Desc);
     return rec;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/modGeneral.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,7 +43,7 @@ struct UsrRec
     // "001" for record 1.
     static QString recordId(int recNo);
 
-    QString login() const { return Login.trimmed(); }
+    QString login() const { return modGeneral::TrimNulls(Login); }
     bool isFree() const { return login().isEmpty(); }
 
     // Groups2 counts only when all 16 characters are "x" or "o"; otherwise it reads as 16 "o".

@@ -22,7 +22,10 @@ Fault BuildSendList(Station &st, const QList<SendRow> &rows, bool &anyRowSelecte
         for (qsizetype i = 0; i < rows.size(); ++i) {
             if (!rows[i].selected)
                 continue;
-            st.gsSendList[i + 1] = datagram::usr(rows[i].text.trimmed(), st.gsUserName, st.gsMsgFile);
+            const datagram::Built d = datagram::usr(rows[i].text, st.gsUserName, st.gsMsgFile);
+            if (d.fault)
+                return d.fault;
+            st.gsSendList[i + 1] = d.text;
             st.gbSendReady = true;
         }
         return {};
@@ -45,7 +48,10 @@ Fault BuildSendList(Station &st, const QList<SendRow> &rows, bool &anyRowSelecte
             st.gsSndGroups[grpNo - 1] = QLatin1Char('x');
         }
         if (anyRowSelected) {
-            st.gsSendList[1] = datagram::grp(st.gsSndGroups, st.gsUserName, st.gsMsgFile);
+            const datagram::Built d = datagram::grp(st.gsSndGroups, st.gsUserName, st.gsMsgFile);
+            if (d.fault)
+                return d.fault;
+            st.gsSendList[1] = d.text;
             st.gbSendReady = true;
         }
     }

@@ -45,6 +45,9 @@ struct Station
     QString gsTimeFormat;
     QString gsRetentionDays;
     QString gsSysPassword; // the stored form: an Argon2id hash, or an old password decoded
+    // The hash as last read from or written to the file: only that value passes for a hash
+    // when the password is saved, so a typed password is always hashed, whatever it looks like.
+    QString sysPasswordOnFile;
 
     // Identity.
     QString gsWinUser;

@@ -49,7 +49,8 @@ void fillNoRecord(Station &st)
 
 Fault gsUserData(Station &st, const QString &sMode)
 {
-    st.gsUsrGroups = QString(32, QLatin1Char('o'));
+    // Nothing of the station changes before the record has been read: a profile-file error
+    // leaves it as it was, and "set" writes back the groups the station holds.
     const QString path = usrFilePath(st.gsDataPath);
     int recNo = 0;
     UsrRec rec;
@@ -73,10 +74,16 @@ Fault gsUserData(Station &st, const QString &sMode)
 
 Fault GetUserSettings(Station &st)
 {
+    const QString profileType = st.gsProfileType;
+    const QString userName = st.gsUserName;
     IniProfileType(st, kGet);
     st.gsUserName = (st.gsProfileType == QLatin1String("login") ? st.gsWinUser : st.gsComputerName).toLower();
-    if (const Fault f = gsUserData(st, kGet))
+    if (const Fault f = gsUserData(st, kGet)) {
+        // A reload that cannot read the profile keeps the station as it was.
+        st.gsProfileType = profileType;
+        st.gsUserName = userName;
         return f;
+    }
     if (st.gsUsrMode.isEmpty())
         st.gsUsrMode = QStringLiteral("a");
     st.gsMsgFrom = st.gsUserName;

@@ -102,11 +102,12 @@ Fault IniPassword(Station &st, const QString &sMode)
             modGeneral::PasswordDecode(stored);
         }
         st.gsSysPassword = stored;
+        st.sysPasswordOnFile = IsPasswordHash(stored) ? stored : QString();
         st.glRet = stored.size();
         return {};
     }
     if (sMode == kSet) {
-        if (!st.gsSysPassword.isEmpty() && !IsPasswordHash(st.gsSysPassword)) {
+        if (!st.gsSysPassword.isEmpty() && st.gsSysPassword != st.sysPasswordOnFile) {
             if (!sodiumReady())
                 return {errnum::InvalidProcedureCall,
                         QStringLiteral("The cryptography library cannot start")};
@@ -118,14 +119,23 @@ Fault IniPassword(Station &st, const QString &sMode)
                         QStringLiteral("Out of memory while hashing the password")};
             st.gsSysPassword = QString::fromLatin1(hash);
         }
-        return writePrivateProfileString(section, name, st.gsSysPassword, SysIniPath(st));
+        if (const Fault f = writePrivateProfileString(section, name, st.gsSysPassword, SysIniPath(st)))
+            return f;
+        st.sysPasswordOnFile = IsPasswordHash(st.gsSysPassword) ? st.gsSysPassword : QString();
+        return {};
     }
     return {};
 }
 
+void SetTypedPassword(Station &st, const QString &typed)
+{
+    st.gsSysPassword = typed;
+    st.sysPasswordOnFile.clear();
+}
+
 bool PasswordMatches(const Station &st, const QString &typed)
 {
-    if (!IsPasswordHash(st.gsSysPassword))
+    if (!IsPasswordHash(st.gsSysPassword) || st.gsSysPassword != st.sysPasswordOnFile)
         return typed == st.gsSysPassword;
     if (!sodiumReady())
         return false;

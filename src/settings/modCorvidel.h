@@ -52,8 +52,11 @@ Fault IniMsgRetention(Station &st, const QString &sMode);
 // [Main] Password. The value is stored as a salted Argon2id hash; a value in the old
 // scrambled form (anything not starting with "$argon2id$") is read, cut to 12 characters
 // and decoded as before. "get" loads the stored form into gsSysPassword; "set" stores
-// gsSysPassword, hashing it first unless it already is a hash, and leaves the hash there.
+// gsSysPassword, hashing it first unless it is the hash read from the file, and leaves the
+// hash there.
 Fault IniPassword(Station &st, const QString &sMode);
+// What the user typed as the new password, to be hashed by the next "set" whatever it holds.
+void SetTypedPassword(Station &st, const QString &typed);
 // Whether `typed` is the password held in gsSysPassword (hash or old form); exact and
 // case-sensitive.
 bool PasswordMatches(const Station &st, const QString &typed);

@@ -161,11 +161,8 @@ void SetFormTopMost(QWidget *w, bool on)
     win->overrideWindowFlags(flags);
     if (QWindow *handle = win->windowHandle())
         handle->setFlag(Qt::WindowStaysOnTopHint, on);
-    if (on) {
-        win->showNormal();
-        win->raise();
-        win->activateWindow();
-    }
+    // Only the stacking band changes: a hidden or minimised window stays as it is, so that
+    // clearing the band never brings a window the user put away back on screen.
 }
 
 void SetLockWindow(WindowLock &lock, QWidget *w, bool on)

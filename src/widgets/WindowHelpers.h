@@ -65,7 +65,7 @@ QPoint screenCentre(const QSize &window, const WorkArea &area, TwipsPerPixel tpp
 // case, does nothing. "Form" without a parent reports the error through the station's box.
 void CenterForm(QWidget *w, const QString &mode, QWidget *parent, Station *st);
 
-// Puts the window into the stay-on-top band (and in front of the user) or takes it out.
+// Puts the window into the stay-on-top band or takes it out; nothing else about it changes.
 void SetFormTopMost(QWidget *w, bool on);
 
 // Suspends (lock) or resumes drawing. One window at a time: locking another releases the

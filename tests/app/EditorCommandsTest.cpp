@@ -364,6 +364,20 @@ TEST_F(EditorCommandsTest, FontSizeByBoxAndBySubmenuWithTheMenuChecks)
     select(4, 5);
     EXPECT_EQ(box->currentText(), QStringLiteral("24"));
     EXPECT_TRUE(onlyChecked(4));
+
+    // Typing accepts only the listed sizes: nothing else is applied or added to the list.
+    for (const char *typed : {"11", "7", "100", "1a", "-12"}) {
+        SCOPED_TRACE(typed);
+        out->setPlainText(QStringLiteral("some text"));
+        select(5, 9);
+        box->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(typed));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->count(), 5);
+        const qreal size = formatAt(*out->document(), 6).fontPointSize();
+        EXPECT_TRUE(size == 0 || sizes.contains(QString::number(size))) << size;
+    }
 }
 
 TEST_F(EditorCommandsTest, ClipboardCommandsCarryPlainTextOnly)

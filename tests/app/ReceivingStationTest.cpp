@@ -157,4 +157,24 @@ TEST(ReceivingStation, AnAdministratorPurgesExpiredFilesAtStartUpAndSaysSo)
     EXPECT_FALSE(lan.heard.contains(("pur|" + fresh).toLatin1()));
 }
 
+TEST(ReceivingStation, TheListKeepsArrivalOrder)
+{
+    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
+    // The clock is set back between the two arrivals (a time sync): the second message gets
+    // the earlier stamp, and must still be listed second.
+    QDateTime now(QDate(2026, 12, 12), QTime(10, 0));
+    lan.st.now = [&now] { return now; };
+    ASSERT_EQ(lan.start(), 0);
+    writeMessage(lan.folder, QStringLiteral("20261212101010.rtf"), kBold);
+    writeMessage(lan.folder, QStringLiteral("20261212101011.rtf"), kBold);
+    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    now = now.addSecs(-3600);
+    lan.send(QStringLiteral("usr|ann|admin|20261212101011.rtf"));
+    frmCorvidel &w = *lan.window;
+    ASSERT_EQ(w.lvMsg->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lvMsg->topLevelItem(0)->text(1), QStringLiteral("20261212101010.rtf"));
+    EXPECT_EQ(w.lvMsg->topLevelItem(1)->text(1), QStringLiteral("20261212101011.rtf"));
+    EXPECT_EQ(w.lblMsgCnt->text(), QStringLiteral(" Message 1 of 2"));
+}
+
 } // namespace

@@ -247,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, UsrFind,
                          ::testing::Values(FindCase{"alice", 1}, FindCase{"ALICE ", 1}, FindCase{" bob ", 3},
                                            FindCase{"BOB", 3}, FindCase{"\xC3\xA4rger", 5},
                                            FindCase{"ali", 0}, FindCase{"carol", 0}, FindCase{"", 0},
-                                           FindCase{"   ", 0}));
+                                           FindCase{"   ", 0},
+                                           // Only blanks pad a field; a tab or line end is part of the name.
+                                           FindCase{"\tbob", 0}, FindCase{"bob\r", 0}));
 
 struct BlankCase
 {
@@ -278,8 +280,7 @@ TEST_P(UsrBlankLogin, IsNeverAddedMatchedOrWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsrBlankLogin,
-                         ::testing::Values(BlankCase{"empty", ""}, BlankCase{"spaces", "    "},
-                                           BlankCase{"tab", " \t "}),
+                         ::testing::Values(BlankCase{"empty", ""}, BlankCase{"spaces", "    "}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct Groups2Case

@@ -80,10 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     // What a builder makes of the parsed fields parses back to the same reads.
     if (d.command() == Command::Usr && !d.checkFields()) {
-        const ParsedDatagram again =
-            ParsedDatagram::parse(datagram::usr(d.recipient(), d.sender(), d.messageFile()));
-        if (!d.recipient().contains(QLatin1Char('|')))
+        const datagram::Built built = datagram::usr(d.recipient(), d.sender(), d.messageFile());
+        if (built) {
+            const ParsedDatagram again = ParsedDatagram::parse(built.text);
             check(again.recipient() == d.recipient() && again.messageFile() == d.messageFile());
+        }
     }
     return 0;
 }

@@ -24,7 +24,7 @@ TEST(Datagram, BuildersWriteTheWireFormatAndParseBack)
 {
     struct Case
     {
-        QString built;
+        datagram::Built built;
         const char *wire;
         Command command;
         ControlAction action;
@@ -62,12 +62,46 @@ TEST(Datagram, BuildersWriteTheWireFormatAndParseBack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.wire);
-        EXPECT_EQ(c.built, QLatin1String(c.wire));
-        const ParsedDatagram d = ParsedDatagram::parse(c.built);
+        EXPECT_FALSE(c.built.fault) << c.built.fault.description.toStdString();
+        EXPECT_EQ(c.built.text, QLatin1String(c.wire));
+        const ParsedDatagram d = ParsedDatagram::parse(c.built.text);
         EXPECT_EQ(d.command(), c.command);
         EXPECT_FALSE(d.checkFields());
         EXPECT_EQ(d.action(), c.action);
     }
+}
+
+TEST(Datagram, BuildersRefuseABarInsideAFieldAndATypeThatIsNotOneDigit)
+{
+    using namespace datagram;
+    const QString bar = QStringLiteral("a|b");
+    const QString pc = QStringLiteral("pc07");
+    const Built refused[] = {
+        usr(bar, QStringLiteral("admin"), kFile),
+        usr(pc, bar, kFile),
+        usr(pc, QStringLiteral("admin"), QStringLiteral("2024|.rtf")),
+        grp(QStringLiteral("xo|o"), QStringLiteral("admin"), kFile),
+        grp(flags({1}), bar, kFile),
+        pur(bar),
+        sch(bar),
+        ctu(bar, actionPart(ControlAction::LogOff)),
+        ctg(QStringLiteral("x|"), actionPart(ControlAction::LogOff)),
+        ctu(pc, shellaPart(QStringLiteral("ls | wc"))),
+        ctu(pc, plywavPart(bar)),
+        ctu(pc, msgboxPart(1, QStringLiteral("Lunch|now"))),
+        ctu(pc, magentPart(bar, 0, QStringLiteral("Hello"))),
+        ctu(pc, magentPart(QStringLiteral("Merlin"), 0, QStringLiteral("Hello|there"))),
+        ctu(pc, msgboxPart(4, QStringLiteral("Hi"))),
+        ctu(pc, msgboxPart(-1, QStringLiteral("Hi"))),
+        ctg(flags({2}), msgboxPart(10, QStringLiteral("Hi"))),
+    };
+    for (const Built &b : refused) {
+        EXPECT_TRUE(b.fault.isError());
+        EXPECT_FALSE(b.fault.description.isEmpty());
+        EXPECT_TRUE(b.text.isEmpty()) << b.text.toStdString();
+    }
+    for (int type = 0; type <= 3; ++type)
+        EXPECT_FALSE(msgboxPart(type, QStringLiteral("Hi")).fault) << type;
 }
 
 TEST(Datagram, ParsingTrimsAndLowerCasesTheFieldsAsReceiversCompareThem)

@@ -40,9 +40,9 @@ TEST(Endpoint, TwoEndpointsOnOnePortBothReceiveEveryBroadcastTheirOwnIncluded)
 
     // The set-up's zero-length datagram reaches both, then the datagrams that follow it.
     const QString fromA =
-        datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), QStringLiteral("20240102030405.rtf"));
+        datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), QStringLiteral("20240102030405.rtf")).text;
     const QString fromB =
-        datagram::ctg(QStringLiteral("xo"), datagram::msgboxPart(1, QStringLiteral("Caf\u00e9")));
+        datagram::ctg(QStringLiteral("xo"), datagram::msgboxPart(1, QStringLiteral("Caf\u00e9"))).text;
     ASSERT_TRUE(a.setUp());
     ASSERT_TRUE(a.send(fromA));
     ASSERT_TRUE(b.send(fromB));
@@ -81,7 +81,7 @@ TEST(Endpoint, EveryDatagramQueuedBeforeTheEventLoopRunsIsDeliveredInOneReadNoti
     const int count = 50;
     ASSERT_TRUE(endpoint.setUp());
     for (int i = 1; i < count; ++i)
-        ASSERT_TRUE(endpoint.send(datagram::pur(QStringLiteral("%1.rtf").arg(i))));
+        ASSERT_TRUE(endpoint.send(datagram::pur(QStringLiteral("%1.rtf").arg(i)).text));
 
     int probed = 0;
     while (probed < count && (probe.hasPendingDatagrams() || probe.waitForReadyRead(5000))) {
@@ -106,7 +106,7 @@ TEST(Endpoint, SchedulerQueryGoesToThePortAbove)
     QUdpSocket scheduler;
     ASSERT_TRUE(scheduler.bind(QHostAddress::AnyIPv4, port + 1, QUdpSocket::ShareAddress));
 
-    ASSERT_TRUE(endpoint.sendToSchedulerPort(datagram::sch(QStringLiteral("SchedPC"))));
+    ASSERT_TRUE(endpoint.sendToSchedulerPort(datagram::sch(QStringLiteral("SchedPC")).text));
     ASSERT_TRUE(scheduler.hasPendingDatagrams() || scheduler.waitForReadyRead(5000));
     const QNetworkDatagram query = scheduler.receiveDatagram();
     EXPECT_EQ(query.data(), QByteArray("sch|SchedPC"));

@@ -278,15 +278,16 @@ TEST(Receiver, SchedulerAnswerIgnoresErrorsAndComparesWithTheSettingAsStored)
 
 TEST(Receiver, ControlDatagramsAreAddressedAndTheIgnoreFlagSwallowsExactlyOne)
 {
-    const QString ctg = datagram::ctg(flags({5}), datagram::msgboxPart(1, QStringLiteral("Back up now")));
+    const QString ctg = datagram::ctg(flags({5}), datagram::msgboxPart(1, QStringLiteral("Back up now"))).text;
+    const datagram::Built logOff = datagram::actionPart(ControlAction::LogOff);
     Wire wire(47205);
     ASSERT_TRUE(wire.bound());
     const QList<QByteArray> received = wire.exchange({
-        ctg,                                                              // swallowed by the flag
-        ctg,                                                              // addressed
-        datagram::ctu(QStringLiteral("PC07"), QStringLiteral("logoff|")), // addressed by name
-        datagram::ctu(QStringLiteral("pc08"), QStringLiteral("logoff|")), // another station
-        datagram::ctg(flags({1}), QStringLiteral("logoff|")),             // another group
+        ctg,                                                // swallowed by the flag
+        ctg,                                                // addressed
+        datagram::ctu(QStringLiteral("PC07"), logOff).text, // addressed by name
+        datagram::ctu(QStringLiteral("pc08"), logOff).text, // another station
+        datagram::ctg(flags({1}), logOff).text,             // another group
     });
     ASSERT_EQ(received.size(), 6);
 
@@ -326,8 +327,8 @@ TEST(Receiver, AMessageFileNameThatIsNoPlainFileNameIsDropped)
         SCOPED_TRACE(name.toStdString());
         TestStation station;
         for (const QString &text :
-             {datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), name),
-              datagram::grp(flags({3}), QStringLiteral("admin"), name), datagram::pur(name)}) {
+             {datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), name).text,
+              datagram::grp(flags({3}), QStringLiteral("admin"), name).text, datagram::pur(name).text}) {
             const Decision d = station.receive(text.toLatin1());
             EXPECT_TRUE(std::holds_alternative<UnsafeFileName>(d)) << describe(d).toStdString();
             // The log line cannot be split by what the name holds.
@@ -336,7 +337,7 @@ TEST(Receiver, AMessageFileNameThatIsNoPlainFileNameIsDropped)
         EXPECT_TRUE(station.index.isEmpty());
         // For another station nothing is looked at.
         const Decision other =
-            station.receive(datagram::usr(QStringLiteral("pc08"), QStringLiteral("admin"), name).toLatin1());
+            station.receive(datagram::usr(QStringLiteral("pc08"), QStringLiteral("admin"), name).text.toLatin1());
         EXPECT_TRUE(std::holds_alternative<Ignore>(other));
     }
 }

@@ -144,9 +144,9 @@ TEST_F(SendDialogTest, ThreeOfFiveUsersGiveFiveSlotsAndThreeDatagrams)
     EXPECT_TRUE(st.gbSendReady);
     EXPECT_EQ(st.gsMsgCmd, QStringLiteral("usr"));
     EXPECT_EQ(st.giSendCount, 5);
-    EXPECT_EQ(st.gsSendList, (QStringList{QString(), datagram::usr("ann", "admin", file), QString(),
-                                          datagram::usr("carl", "admin", file), QString(),
-                                          datagram::usr("eve", "admin", file)}));
+    EXPECT_EQ(st.gsSendList, (QStringList{QString(), datagram::usr("ann", "admin", file).text, QString(),
+                                          datagram::usr("carl", "admin", file).text, QString(),
+                                          datagram::usr("eve", "admin", file).text}));
     EXPECT_EQ(st.gsSendList[1], QStringLiteral("usr|ann|admin|20240305150709.rtf"));
     EXPECT_TRUE(st.gsMsgFile.isEmpty());
     EXPECT_EQ(st.gsSndGroups, noGroupsMask());
@@ -172,7 +172,7 @@ TEST_F(SendDialogTest, GroupsOneThreeAndThirtyTwoGiveOneDatagramWithExactlyThose
     EXPECT_FALSE(st.gbMsgUnsent);
     ASSERT_EQ(st.gsSendList.size(), 2);
     EXPECT_TRUE(st.gsSendList[0].isEmpty());
-    EXPECT_EQ(st.gsSendList[1], datagram::grp(flags, "admin", "20240305150709.rtf"));
+    EXPECT_EQ(st.gsSendList[1], datagram::grp(flags, "admin", "20240305150709.rtf").text);
     EXPECT_EQ(ParsedDatagram::parse(st.gsSendList[1]).groupFlags(), flags);
 }
 

@@ -111,6 +111,17 @@ TEST_F(SharedSettings, PasswordIsStoredAsAHashNeverInTheClear)
     const QString hash = other.gsSysPassword;
     IniPassword(other, QStringLiteral("set"));
     EXPECT_EQ(other.gsSysPassword, hash);
+
+    // A typed password that looks like a hash is still only a password: it is hashed, and a
+    // file holding it verbatim would let anyone in who knows the real password's hash.
+    SetTypedPassword(other, hash);
+    ASSERT_FALSE(IniPassword(other, QStringLiteral("set")));
+    EXPECT_NE(other.gsSysPassword, hash);
+    Station third(box);
+    third.gsDataPath = dir.path();
+    IniPassword(third, QStringLiteral("get"));
+    EXPECT_TRUE(PasswordMatches(third, hash));
+    EXPECT_FALSE(PasswordMatches(third, QStringLiteral("S3cret pass")));
 }
 
 TEST_F(SharedSettings, OldScrambledPasswordIsStillAcceptedAndCutTo12)

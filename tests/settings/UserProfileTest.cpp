@@ -136,10 +136,11 @@ TEST_F(StationProfile, SetWritesOnlyTheUsersOwnPreferences)
     writeRecord(1, QStringLiteral("someone"), QStringLiteral("a"), QStringLiteral("p"),
                 QString(16, QLatin1Char('o')), QString(16, QLatin1Char('o')));
     writeRecord(2, QStringLiteral("ann"), QStringLiteral("c"), QStringLiteral("p"),
-                QString(16, QLatin1Char('o')), QString(16, QLatin1Char('o')),
+                QStringLiteral("xoxooooooooooooo"), QStringLiteral("oooxoooooooooooo"),
                 QStringLiteral("g,Corvidel.wav,10,0,f,f"));
     ASSERT_FALSE(modCorvidel::GetUserSettings(st));
     const QByteArray before = readAll(path);
+    const QString groups = st.gsUsrGroups;
 
     st.gsUsrWavFile = QStringLiteral("None");
     st.gsUsrFontSize = QStringLiteral("18");
@@ -156,6 +157,10 @@ TEST_F(StationProfile, SetWritesOnlyTheUsersOwnPreferences)
     EXPECT_EQ(r.Bold, QStringLiteral("t"));
     EXPECT_EQ(r.FrmSiz, QStringLiteral("s"));
     EXPECT_EQ(r.SndList, QStringLiteral("y"));
+    // The user's own save keeps the memberships the administrator gave.
+    EXPECT_EQ(r.Groups1, QStringLiteral("xoxooooooooooooo"));
+    EXPECT_EQ(r.Groups2, QStringLiteral("oooxoooooooooooo"));
+    EXPECT_EQ(st.gsUsrGroups, groups);
 
     // A station without a record writes nothing.
     st.gsUserName = QStringLiteral("nobody");
@@ -163,11 +168,24 @@ TEST_F(StationProfile, SetWritesOnlyTheUsersOwnPreferences)
     EXPECT_EQ(readAll(path), after);
 }
 
-TEST_F(StationProfile, AnUnreadableProfileFileIsAFault)
+TEST_F(StationProfile, AnUnreadableProfileFileIsAFaultThatLeavesTheStationAsItWas)
 {
+    writeRecord(1, QStringLiteral("ann"), QStringLiteral("a"), QStringLiteral("f"),
+                QStringLiteral("xoxooooooooooooo"), QString(16, QLatin1Char('o')));
+    ASSERT_FALSE(modCorvidel::GetUserSettings(st));
+    const QString name = st.gsUserName, groups = st.gsUsrGroups, mode = st.gsUsrMode;
+
+    // Reloaded after the administrator switched the identity to computer names, with the
+    // profile file now unreadable.
+    writeAll(dir.filePath(QStringLiteral("CorvidelSys.ini")), "[Profile]\r\nType=computer\r\n");
     QFile::remove(path);
     QDir().mkpath(path); // a folder where the file should be
     EXPECT_TRUE(modCorvidel::GetUserSettings(st).isError());
+    EXPECT_EQ(st.gsUserName, name);
+    EXPECT_EQ(st.gsUsrGroups, groups);
+    EXPECT_EQ(st.gsUsrMode, mode);
+    EXPECT_TRUE(modCorvidel::gsUserData(st, QStringLiteral("get")).isError());
+    EXPECT_EQ(st.gsUsrGroups, groups);
 }
 
 } // namespace

@@ -279,7 +279,7 @@ TEST(CenterForm, FormModeWithoutParentReportsTheError)
 
 // --- SetFormTopMost, SetLockWindow -------------------------------------------------------
 
-TEST(SetFormTopMost, SetsAndClearsTheFlagOnTheSameNativeWindow)
+TEST(SetFormTopMost, ChangesOnlyTheStackingBandOfTheSameNativeWindow)
 {
     auto w = shownWindow(QRect(100, 100, 300, 200));
     QWindow *handle = w->windowHandle();
@@ -293,8 +293,7 @@ TEST(SetFormTopMost, SetsAndClearsTheFlagOnTheSameNativeWindow)
     EXPECT_EQ(w->winId(), id);
     EXPECT_TRUE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(w->isVisible());
-    EXPECT_FALSE(w->isMinimized());
+    EXPECT_TRUE(w->isMinimized()) << "showing and raising belong to the pop-up, not to the band";
 
     SetFormTopMost(w.get(), false);
 
@@ -302,7 +301,12 @@ TEST(SetFormTopMost, SetsAndClearsTheFlagOnTheSameNativeWindow)
     EXPECT_EQ(w->winId(), id);
     EXPECT_FALSE(handle->flags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->isMinimized());
+
+    // A hidden window stays hidden.
+    w->hide();
+    SetFormTopMost(w.get(), true);
+    EXPECT_FALSE(w->isVisible());
 }
 
 TEST(SetLockWindow, OneWindowAtATime)
