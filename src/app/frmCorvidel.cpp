@@ -198,12 +198,21 @@ int frmCorvidel::endStartUp(const QString &message, int exitCode)
 
 int frmCorvidel::Form_Load()
 {
-    if (!m_instance.tryAcquire()) {
+    switch (m_instance.tryAcquire()) {
+    case SingleInstance::Outcome::Acquired:
+        break;
+    case SingleInstance::Outcome::AlreadyRunning:
         st.msgBox->standardBox(
             QStringLiteral("Corvidel is already loaded...\r\rClick the Corvidel icon in your "
                            "system tray."),
             QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
         return 1;
+    case SingleInstance::Outcome::UnsafeFolder:
+        qCCritical(lcCorvidel).noquote() << "No safe runtime folder for the one-copy lock:" << m_instance.problem();
+        st.msgBox->standardBox(QStringLiteral("Corvidel cannot start: ") + m_instance.problem() +
+                                   QStringLiteral(". Set XDG_RUNTIME_DIR or mend that folder."),
+                               QStringLiteral("Corvidel"), MessageBox::Icon::Critical);
+        return 7;
     }
     HourglassPointer hourglass;
     hide();

@@ -3,6 +3,7 @@
 #include "ui_frmCorvidelAbout.h"
 
 #include "settings/Station.h"
+#include "settings/modCorvidel.h"
 #include "widgets/Browser.h"
 #include "widgets/WindowHelpers.h"
 
@@ -43,8 +44,9 @@ frmCorvidelAbout::frmCorvidelAbout(Station &st, QWidget *mainWindow)
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.5);
     lblProgram->setFont(title);
-    lblWebSite->setText(webSiteAddress());
-    lblEmail->setText(supportAddress());
+    // The site's own help desk when the shared settings name one.
+    lblWebSite->setText(modCorvidel::SupportWebSite(st));
+    lblEmail->setText(modCorvidel::SupportEmail(st));
     styleAsLink(lblWebSite);
     styleAsLink(lblEmail);
     lblWebSite->installEventFilter(this);
@@ -124,13 +126,13 @@ void frmCorvidelAbout::cmdOk_Click()
 
 void frmCorvidelAbout::lblWebSite_Click()
 {
-    modGeneral::LaunchBrowser(*m_station.msgBox, this, webSiteAddress());
+    modGeneral::LaunchBrowser(*m_station.msgBox, this, lblWebSite->text());
 }
 
 void frmCorvidelAbout::lblEmail_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    modGeneral::OpenEmail(supportAddress(), QStringLiteral("Corvidel Support, Version: ") + versionText(),
+    modGeneral::OpenEmail(lblEmail->text(), QStringLiteral("Corvidel Support, Version: ") + versionText(),
                           QString());
     QApplication::restoreOverrideCursor();
 }

@@ -28,8 +28,6 @@ public:
 
     // "2.4.21": major, minor and revision of this build.
     static QString versionText();
-    static QString webSiteAddress() { return QStringLiteral("https://corvidel.example.org"); }
-    static QString supportAddress() { return QStringLiteral("support@corvidel.example.org"); }
 
     QLabel *lblProgram = nullptr;
     QLabel *lblVersion = nullptr;

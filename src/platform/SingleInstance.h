@@ -9,22 +9,31 @@ class QLockFile;
 namespace corvidel {
 
 // One running station per user: a lock file in the user's runtime folder
-// ($XDG_RUNTIME_DIR, else /tmp/corvidel-<uid>). The lock is held while the object lives; a
-// lock left by a crashed copy is taken over.
+// ($XDG_RUNTIME_DIR, else corvidel-<uid> in the temporary folder). The lock is held while the
+// object lives; a lock left by a crashed copy is taken over.
+//
+// The fallback folder lives where every user may create files, so it is trusted only when it
+// is a real folder owned by this user that nobody else can enter: otherwise another user
+// could hold or plant the lock and keep this user's station from starting.
 class SingleInstance
 {
 public:
+    enum class Outcome { Acquired, AlreadyRunning, UnsafeFolder };
+
     SingleInstance();
     ~SingleInstance();
 
-    // True when this is the only copy (the lock is now held by this object).
-    bool tryAcquire();
+    Outcome tryAcquire();
     QString lockPath() const { return m_path; }
+    // Why the runtime folder was refused, after UnsafeFolder.
+    QString problem() const { return m_problem; }
 
-    static QString runtimeFolder();
+    // The folder for the lock, or an empty text with `problem` saying why there is none.
+    static QString runtimeFolder(QString &problem);
 
 private:
     QString m_path;
+    QString m_problem;
     std::unique_ptr<QLockFile> m_lock;
 };
 

@@ -144,6 +144,28 @@ bool PasswordMatches(const Station &st, const QString &typed)
     return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0;
 }
 
+namespace {
+
+QString supportSetting(const Station &st, const char *key, const QString &fallback)
+{
+    QString value;
+    getPrivateProfileString(QStringLiteral("Support"), QLatin1String(key), QString(), value, 256, SysIniPath(st));
+    value = value.trimmed();
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
+QString SupportWebSite(const Station &st)
+{
+    return supportSetting(st, "Web", QStringLiteral("https://corvidel.example.org"));
+}
+
+QString SupportEmail(const Station &st)
+{
+    return supportSetting(st, "EMail", QStringLiteral("support@corvidel.example.org"));
+}
+
 void IniDataPath(Station &st, const QString &sMode)
 {
     if (sMode != kGet)

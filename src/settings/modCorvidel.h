@@ -62,6 +62,11 @@ void SetTypedPassword(Station &st, const QString &typed);
 bool PasswordMatches(const Station &st, const QString &typed);
 bool IsPasswordHash(const QString &stored);
 
+// [Support] Web and [Support] EMail: where the about box sends the users for help. A site sets
+// them to its own help desk; unset, they are the project's own. Only read, never written back.
+QString SupportWebSite(const Station &st);
+QString SupportEmail(const Station &st);
+
 // [DataPath] Path of the local Corvidel.ini into gsDataPath; a relative path is taken from
 // the folder of that file. Only "get" does anything.
 void IniDataPath(Station &st, const QString &sMode);

@@ -18,3 +18,15 @@ TEST(ShortScreen, ForcesTheSmallLayoutWhateverTheProfileSays)
     // Administrator, small: the outgoing editor is 1605 twips high.
     EXPECT_EQ(s.window.rtfMsgOut->height(), 107);
 }
+
+TEST(TallEnoughScreen, KeepsTheProfilesNormalLayout)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("ann"), QStringLiteral("a"), QStringLiteral("n"));
+    StartedStation s(folder, QStringLiteral("ann"));
+    ASSERT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.st.glWorkHeight, 8595);
+    EXPECT_EQ(s.st.gsFrmSiz, QStringLiteral("n"));
+    // Administrator, normal: the outgoing editor is 2205 twips high.
+    EXPECT_EQ(s.window.rtfMsgOut->height(), 147);
+}

@@ -8,6 +8,7 @@
 
 #include "app/StationTray.h"
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,35 @@ TEST_F(StartUpWindow, WithoutATrayItWaitsMinimisedOnTheTaskBar)
     ASSERT_EQ(w.Form_Load(), 0);
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.isMinimized());
+}
+
+TEST_F(StartUpWindow, AProfileReloadThatCannotReadTheFileKeepsTheStationAndItsPointer)
+{
+    test::StationFolder folder;
+    folder.addProfile(QStringLiteral("ann"), QStringLiteral("a"));
+    Station st(box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")});
+    frmCorvidel w(st, {folder.ini(), QString()});
+    w.trayIcon()->setAvailability([] { return true; });
+    ASSERT_EQ(w.Form_Load(), 0);
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    const QString groups = st.gsUsrGroups;
+
+    // The administrator changed the profile; the file is unreadable when the user comes back.
+    const QString usr = usrFilePath(folder.data());
+    QFile::remove(usr);
+    QDir().mkpath(usr);
+    st.gbUsrUpdate = true;
+    w.trayIcon_Click();
+    ASSERT_TRUE(test::waitFor([&] { return !st.gbUsrUpdate; }));
+
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_TRUE(box.shown()[0].text.startsWith(QString(modCorvidel::UserDataWhere) + QStringLiteral(" Error #")));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(st.gsUserName, QStringLiteral("ann"));
+    EXPECT_EQ(st.gsUsrMode, QStringLiteral("a"));
+    EXPECT_EQ(st.gsUsrGroups, groups);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.winSock().isBound());
 }
 
 TEST_F(StartUpWindow, ASecondCopyIsRefusedAndTheFirstKeepsRunning)

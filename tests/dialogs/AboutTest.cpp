@@ -5,8 +5,10 @@
 #include "widgets/WindowHelpers.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -134,6 +136,40 @@ TEST_F(AboutBox, WebSiteLinkOpensTheBrowser)
     ASSERT_EQ(web.opened.size(), 1);
     EXPECT_EQ(web.opened.first(), QUrl(QStringLiteral("https://corvidel.example.org")));
     EXPECT_TRUE(box.shown().isEmpty());
+}
+
+TEST_F(AboutBox, ASiteNamesItsOwnHelpDeskInTheSharedSettings)
+{
+    QTemporaryDir data;
+    station.gsDataPath = data.path();
+    QFile ini(data.filePath(QStringLiteral("CorvidelSys.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Support]\r\nWeb=https://helpdesk.example.net/corvidel\r\nEMail= it@example.net \r\n");
+    ini.close();
+    const QByteArray before = [&] {
+        ini.open(QIODevice::ReadOnly);
+        return ini.readAll();
+    }();
+    ini.close();
+
+    frmCorvidelAbout site(station, &main);
+    EXPECT_EQ(site.lblWebSite->text(), QStringLiteral("https://helpdesk.example.net/corvidel"));
+    EXPECT_EQ(site.lblEmail->text(), QStringLiteral("it@example.net"));
+
+    UrlCatcher web(QStringLiteral("https"));
+    UrlCatcher mail(QStringLiteral("mailto"));
+    site.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&site));
+    QTest::mouseClick(site.lblWebSite, Qt::LeftButton);
+    QTest::mouseClick(site.lblEmail, Qt::LeftButton);
+    ASSERT_EQ(web.opened.size(), 1);
+    EXPECT_EQ(web.opened.first(), QUrl(QStringLiteral("https://helpdesk.example.net/corvidel")));
+    ASSERT_EQ(mail.opened.size(), 1);
+    EXPECT_EQ(mail.opened.first().path(), QStringLiteral("it@example.net"));
+
+    // Reading them writes nothing back into the shared file.
+    ini.open(QIODevice::ReadOnly);
+    EXPECT_EQ(ini.readAll(), before);
 }
 
 TEST_F(AboutBox, WebSiteThatCannotBeOpenedIsReported)

@@ -80,6 +80,9 @@ TEST_F(StartUp, FatalConditions)
     }
     EXPECT_EQ(startUpMessage(StartUpStop::MissingLocalIni),
               QStringLiteral("The local Corvidel.ini file is missing.  The program will exit."));
+    EXPECT_EQ(startUpMessage(StartUpStop::DataPathUndefined),
+              QStringLiteral("The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
+                             "entry.  The program will exit."));
     EXPECT_EQ(
         startUpMessage(StartUpStop::PortInvalid),
         QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the Public "
@@ -123,8 +126,10 @@ TEST(PortNumber, OnlyWholeNumbersThatArePorts)
     EXPECT_EQ(portNumber(QStringLiteral("5891")), 5891);
     EXPECT_EQ(portNumber(QStringLiteral(" 5891 ")), 5891);
     EXPECT_EQ(portNumber(QStringLiteral("65535")), 65535);
-    for (const char *bad : {"", "58a1", "0", "65536", "-1", "5.8", "&H10", "port", "\u0665"})
-        EXPECT_EQ(portNumber(QString::fromLatin1(bad)), 0) << bad;
+    // Digits of other scripts (Arabic-Indic, full-width) are digits to Unicode, not to a port.
+    for (const char *bad : {"", "58a1", "0", "65536", "-1", "5.8", "&H10", "port", "\u0665",
+                            "\u0665\u0668\u0669\u0661", "\uFF15\uFF18\uFF19\uFF11", "58\u00B2"})
+        EXPECT_EQ(portNumber(QString::fromUtf8(bad)), 0) << bad;
 }
 
 } // namespace
