@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -85,6 +86,14 @@ void MessageStore::addEntry(const MessageEntry &entry)
 void MessageStore::listNewMessage(const receive::NewMessage &message)
 {
     addEntry(message.entry);
+    if (message.unverified) {
+        // Listed all the same: the mark tells the user that anyone could have sent it.
+        QTreeWidgetItem *item = m_items.last();
+        item->setIcon(2, c.lvMsg->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        item->setToolTip(2, QStringLiteral("Unverified sender: this message carries no valid signature of a "
+                                           "trusted administrator"));
+        item->setData(2, UnverifiedRole, true);
+    }
     if (message.showNow) {
         LoadMsgFile();
         ShowMsgCount();

@@ -42,6 +42,8 @@ class MessageStore : public QObject
 public:
     static constexpr int LoadAttempts = 4;
     static constexpr int LoadRetryMs = 200;
+    // Set on the "Msg From" cell of a message from an unverified sender.
+    static constexpr int UnverifiedRole = Qt::UserRole + 1;
 
     MessageStore(Station &st, const MessageStoreControls &controls, QObject *parent = nullptr);
     ~MessageStore() override;

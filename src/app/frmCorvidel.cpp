@@ -11,6 +11,8 @@
 #include "widgets/Browser.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/Session.h"
+#include "protocol/Outgoing.h"
 #include "protocol/Datagram.h"
 #include "protocol/Purge.h"
 #include "protocol/Receiver.h"
@@ -22,6 +24,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -245,6 +248,7 @@ int frmCorvidel::Form_Load()
     readWorkArea();
     SetUsrForm();
 
+    loadKeys();
     setUpEndpoint();
     if (st.gsUsrMode == QLatin1String("a"))
         PurgeMsgFiles();
@@ -292,13 +296,43 @@ void frmCorvidel::setUpEndpoint()
     m_winSock->setUp();
 }
 
+void frmCorvidel::loadKeys()
+{
+    QStringList problems;
+    const QString trusted = signing::trustedKeysPath(st.gsLocalIni);
+    QList<signing::TrustedKey> keys = signing::loadTrustedKeys(trusted, problems);
+    for (const QString &p : problems)
+        qCWarning(lcCorvidel).noquote() << p;
+    if (!keys.isEmpty())
+        qCInfo(lcCorvidel).noquote() << "Control commands are accepted from" << keys.size() << "key(s) of" << trusted;
+    else
+        qCInfo(lcCorvidel).noquote() << "No trusted keys in" << trusted << "- every control command is refused";
+    m_verifier = signing::Verifier(std::move(keys));
+
+    const QString keyPath = signing::defaultKeyPath();
+    if (!QFileInfo::exists(keyPath))
+        return;
+    signing::KeyPair key;
+    if (const Fault f = signing::loadKeyFile(keyPath, key)) {
+        qCWarning(lcCorvidel).noquote() << "The signing key is not used:" << f.description;
+        return;
+    }
+    st.signingKey = key;
+}
+
 void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
 {
-    const ParsedDatagram datagram = ParsedDatagram::fromBytes(bytes);
+    if (bytes.isEmpty())
+        return;
+    QByteArray unsignedPart;
+    const receive::Authenticity auth{m_verifier.check(bytes, st.now().toSecsSinceEpoch(), unsignedPart),
+                                     m_verifier.hasTrustedKeys()};
+    const ParsedDatagram datagram = ParsedDatagram::fromBytes(unsignedPart);
     if (datagram.isEmpty())
         return;
     static const MessageIndex noMessages;
-    const receive::Decision decision = receive::decide(st, datagram, m_store ? m_store->index() : noMessages);
+    const receive::Decision decision =
+        receive::decide(st, datagram, m_store ? m_store->index() : noMessages, auth);
     if (const auto *fault = std::get_if<receive::FieldFault>(&decision)) {
         reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), fault->fault);
         return;
@@ -309,11 +343,16 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
             m_store->purge(purge->file);
         return;
     }
+    if (const auto *control = std::get_if<receive::Control>(&decision)) {
+        qCInfo(lcCorvidel).noquote() << receive::describe(decision);
+        carryOut(control->action, datagram);
+        return;
+    }
     const auto *message = std::get_if<receive::NewMessage>(&decision);
     if (!message) {
-        // Control commands are carried out once they can be authenticated; until then they,
-        // like everything not meant for this station, are only logged.
-        if (!std::holds_alternative<receive::Ignore>(decision))
+        if (std::holds_alternative<receive::ControlRefused>(decision))
+            qCWarning(lcCorvidel).noquote() << receive::describe(decision);
+        else if (!std::holds_alternative<receive::Ignore>(decision))
             qCInfo(lcCorvidel).noquote() << receive::describe(decision);
         return;
     }
@@ -356,6 +395,70 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     if (trayless)
         StationTray::notify(QStringLiteral("New message from ") + message->entry.from, message->entry.file);
     m_store->ShowMsgCount();
+}
+
+void frmCorvidel::carryOut(ControlAction action, const ParsedDatagram &datagram)
+{
+    const QString where = QStringLiteral("frmCorvidel DataArrival");
+    switch (action) {
+    case ControlAction::DwnApp:
+        st.gbAppClose = true;
+        close();
+        return;
+    case ControlAction::LogOff:
+        modGeneral::WinLogOffForce();
+        return;
+    case ControlAction::Reboot:
+        modGeneral::WinRebootForce();
+        return;
+    case ControlAction::ShtDwn:
+        modGeneral::WinShutDownForce();
+        return;
+    case ControlAction::UpdUsr:
+        if (GetUserSettings()) {
+            SetUsrForm();
+            if (ui && st.gsUsrMode == QLatin1String("a"))
+                SetUsrDefaults();
+        }
+        if (ui)
+            update();
+        return;
+    case ControlAction::ShellA: {
+        QString commandLine;
+        Fault f = datagram.actionArgument(3, commandLine);
+        if (!f)
+            f = modGeneral::ShellA(commandLine);
+        if (f)
+            reportError(*st.msgBox, where, f);
+        return;
+    }
+    case ControlAction::PlyWav: {
+        QString sound;
+        if (const Fault f = datagram.actionArgument(3, sound)) {
+            reportError(*st.msgBox, where, f);
+            return;
+        }
+        modGeneral::PlayWavFile(soundPlayer(), datagram::soundNameWithoutWav(sound), QStringLiteral("async"));
+        return;
+    }
+    case ControlAction::MsgBox: {
+        MsgBoxArguments box;
+        if (const Fault f = datagram.msgBoxArguments(box)) {
+            reportError(*st.msgBox, where, f);
+            return;
+        }
+        static constexpr MessageBox::Icon icons[] = {MessageBox::Icon::Information, MessageBox::Icon::Exclamation,
+                                                     MessageBox::Icon::Critical, MessageBox::Icon::Question};
+        if (box.type >= 0 && box.type <= 3)
+            st.msgBox->detachedBox(box.text, QStringLiteral("System Message"), icons[box.type]);
+        return;
+    }
+    case ControlAction::MAgent:
+        qCInfo(lcCorvidel) << "The talking character is not available on this station yet";
+        return;
+    case ControlAction::Unknown:
+        break;
+    }
 }
 
 void frmCorvidel::PurgeMsgFiles()
@@ -647,7 +750,7 @@ void frmCorvidel::broadcastPrepared()
         const int last = st.gsMsgCmd == QLatin1String("grp") ? 1 : st.giSendCount;
         for (int i = 1; i <= last && i < st.gsSendList.size(); ++i) {
             if (!st.gsSendList[i].isEmpty())
-                m_winSock->send(st.gsSendList[i]);
+                m_winSock->send(signForSending(st, st.gsSendList[i]));
         }
         fraOutMsg->setTitle(QStringLiteral("Outgoing Message - Sent"));
     }

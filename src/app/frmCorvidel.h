@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Signing.h"
 #include "platform/SingleInstance.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
@@ -27,7 +28,9 @@ class frmCorvidel;
 
 namespace corvidel {
 
+enum class ControlAction;
 class EditorCommands;
+class ParsedDatagram;
 class Endpoint;
 class MessageStore;
 class SoundPlayer;
@@ -137,6 +140,10 @@ private:
     void readWorkArea();
     void setUpEndpoint();
     void winSock_DataArrival(const QByteArray &bytes);
+    // The signing key and the trusted keys, read once at start-up.
+    void loadKeys();
+    // A verified control action addressed to this station.
+    void carryOut(ControlAction action, const ParsedDatagram &datagram);
     void nameSeparators();
     // The program's own box with one "&OK", over this window.
     void showNotice(const QString &text);
@@ -154,6 +161,7 @@ private:
     MessageStore *m_store = nullptr;
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
+    signing::Verifier m_verifier;
 };
 
 } // namespace corvidel

@@ -1,44 +1,110 @@
 #include "app/frmCorvidel.h"
+#include "platform/Identity.h"
+#include "platform/Signing.h"
 #include "widgets/QtMessageBox.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Options
+{
+    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Use this local Corvidel.ini and look nowhere else."),
+                              QStringLiteral("file")};
+    QCommandLineOption noDialogs{QStringLiteral("no-dialogs"),
+                                 QStringLiteral("Show no dialogs: write their texts to standard error and "
+                                                "take their first button.")};
+    QCommandLineOption newKey{QStringLiteral("new-signing-key"),
+                              QStringLiteral("Make this user's signing key for control commands and print the "
+                                             "line that stations add to their trusted-keys file.")};
+    QCommandLineOption force{QStringLiteral("force"), QStringLiteral("With --new-signing-key: replace an existing key.")};
+    QCommandLineOption publicKey{QStringLiteral("public-key"),
+                                 QStringLiteral("Print the trusted-keys line of this user's signing key.")};
+
+    void addTo(QCommandLineParser &parser)
+    {
+        parser.setApplicationDescription(QStringLiteral("Corvidel LAN messaging station."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({config, noDialogs, newKey, force, publicKey});
+    }
+};
+
+void setApplicationNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("corvidel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(CORVIDEL_VERSION_MAJOR)
+                                                .arg(CORVIDEL_VERSION_MINOR)
+                                                .arg(CORVIDEL_VERSION_PATCH));
+}
+
+bool isKeyCommand(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--new-signing-key") || !std::strcmp(argv[i], "--public-key"))
+            return true;
+    }
+    return false;
+}
+
+// The key commands need no display: they run before any window system is touched.
+int keyCommand(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    setApplicationNames();
+    QCommandLineParser parser;
+    Options o;
+    o.addTo(parser);
+    parser.process(app);
+
+    const QString path = corvidel::signing::defaultKeyPath();
+    corvidel::signing::KeyPair key;
+    const corvidel::Fault f = parser.isSet(o.newKey)
+                                  ? corvidel::signing::createKeyFile(path, parser.isSet(o.force), key)
+                                  : corvidel::signing::loadKeyFile(path, key);
+    if (f) {
+        std::fprintf(stderr, "corvidel: %s\n", qPrintable(f.description));
+        return 1;
+    }
+    const corvidel::Identity id = corvidel::Identity::fromSystem();
+    const QString comment = id.login + QLatin1Char('@') + id.host;
+    if (parser.isSet(o.newKey))
+        std::fprintf(stderr, "Made %s. Add this line to the trusted-keys file of each station:\n", qPrintable(path));
+    std::printf("%s\n", qPrintable(corvidel::signing::publicLine(key, comment)));
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    if (isKeyCommand(argc, argv))
+        return keyCommand(argc, argv);
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("corvidel"));
+    setApplicationNames();
     QApplication::setApplicationDisplayName(QStringLiteral("Corvidel"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(CORVIDEL_VERSION_MAJOR)
-                                            .arg(CORVIDEL_VERSION_MINOR)
-                                            .arg(CORVIDEL_VERSION_PATCH));
     QApplication::setDesktopFileName(QStringLiteral("corvidel"));
     // The window hides into the tray; the program ends only when asked to.
     QApplication::setQuitOnLastWindowClosed(false);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Corvidel LAN messaging station."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption config(QStringLiteral("config"),
-                                    QStringLiteral("Use this local Corvidel.ini and look nowhere else."),
-                                    QStringLiteral("file"));
-    const QCommandLineOption noDialogs(
-        QStringLiteral("no-dialogs"),
-        QStringLiteral("Show no dialogs: write their texts to standard error and "
-                       "take their first button."));
-    parser.addOption(config);
-    parser.addOption(noDialogs);
+    Options o;
+    o.addTo(parser);
     parser.process(app);
 
-    const auto box = corvidel::createMessageBox(parser.isSet(noDialogs));
+    const auto box = corvidel::createMessageBox(parser.isSet(o.noDialogs));
     corvidel::Station station(*box);
     if (auto *qtBox = dynamic_cast<corvidel::QtMessageBox *>(box.get()))
         qtBox->setStation(&station);
 
-    corvidel::frmCorvidel window(station, {parser.value(config), QApplication::applicationDirPath()});
+    corvidel::frmCorvidel window(station, {parser.value(o.config), QApplication::applicationDirPath()});
     corvidel::registerOwnerWindow(*box, QStringLiteral("popup"), &window);
     if (const int exitCode = window.Form_Load())
         return exitCode;

@@ -25,6 +25,14 @@ public:
     // The program's own box over `block`: sets block.iResult (0 when no button was pressed),
     // then clears the block but for iResult, as the box does when it unloads; returns iResult.
     virtual int ownBox(MsgBoxBlock &block) = 0;
+
+    // A standard box with one OK button that the caller does not wait for: the program goes on
+    // (a station keeps receiving) while it stands, and several may stand at once. Boxes that
+    // never wait show it as the standard box.
+    virtual void detachedBox(const QString &text, const QString &caption, Icon icon)
+    {
+        standardBox(text, caption, icon);
+    }
 };
 
 // Clears what the own box clears on unload.

@@ -20,7 +20,7 @@ QString printable(const QString &text)
 }
 
 Decision newMessage(const Station &st, const ParsedDatagram &d, const MessageIndex &index, const QString &to,
-                    const QString &group)
+                    const QString &group, const Authenticity &auth)
 {
     const QString file = d.messageFile();
     if (!datagram::isPlainMessageFileName(file))
@@ -29,13 +29,14 @@ Decision newMessage(const Station &st, const ParsedDatagram &d, const MessageInd
         return Duplicate{file};
     NewMessage m;
     m.entry = {MessageIndex::stampOf(st.now()), file, d.sender(), to, group};
+    m.unverified = auth.stationTrustsKeys && auth.check != signing::Check::Verified;
     m.showNow = st.gsShowRecent != QLatin1String("false") || index.isEmpty();
     m.sound = alertSound(st);
     m.notify = notifyMode(st.gsNotifyMode);
     return m;
 }
 
-Decision control(Station &st, const ParsedDatagram &d)
+Decision control(Station &st, const ParsedDatagram &d, const Authenticity &auth)
 {
     // The flag swallows the next control datagram whoever it is for.
     if (st.gbCtlIgnore) {
@@ -44,6 +45,8 @@ Decision control(Station &st, const ParsedDatagram &d)
     }
     if (!d.addresses(st.gsUserName, st.gsUsrGroups))
         return Ignore{};
+    if (auth.check != signing::Check::Verified)
+        return ControlRefused{d.actionKeyword(), auth.check};
     Control c;
     c.action = d.action();
     c.actionKeyword = d.actionKeyword();
@@ -79,7 +82,7 @@ NotifyMode notifyMode(const QString &gsNotifyMode)
     return NotifyMode::None;
 }
 
-Decision decide(Station &st, const ParsedDatagram &d, const MessageIndex &index)
+Decision decide(Station &st, const ParsedDatagram &d, const MessageIndex &index, const Authenticity &auth)
 {
     switch (d.command()) {
     case Command::Empty:
@@ -99,14 +102,14 @@ Decision decide(Station &st, const ParsedDatagram &d, const MessageIndex &index)
     case Command::Usr:
         if (!d.addresses(st.gsUserName, st.gsUsrGroups))
             return Ignore{};
-        return newMessage(st, d, index, d.recipient(), QString());
+        return newMessage(st, d, index, d.recipient(), QString(), auth);
     case Command::Grp:
         if (!d.addresses(st.gsUserName, st.gsUsrGroups))
             return Ignore{};
-        return newMessage(st, d, index, QString(), d.groupFlags());
+        return newMessage(st, d, index, QString(), d.groupFlags(), auth);
     case Command::Ctu:
     case Command::Ctg:
-        return control(st, d);
+        return control(st, d, auth);
     case Command::Pur: {
         const QString file = d.messageFile();
         if (!datagram::isPlainMessageFileName(file))
@@ -129,8 +132,9 @@ QString describe(const Decision &decision)
         }
         QString operator()(const NewMessage &m) const
         {
-            return QStringLiteral("new message %1 from %2")
-                .arg(printable(m.entry.file), printable(m.entry.from));
+            return QStringLiteral("new message %1 from %2%3")
+                .arg(printable(m.entry.file), printable(m.entry.from),
+                     m.unverified ? QStringLiteral(" (unverified sender)") : QString());
         }
         QString operator()(const Duplicate &d) const
         {
@@ -147,8 +151,12 @@ QString describe(const Decision &decision)
         QString operator()(const SchedulerActive &) const { return QStringLiteral("scheduler is active"); }
         QString operator()(const Control &c) const
         {
-            return QStringLiteral("control action \"%1\" dropped: control actions are not carried out")
-                .arg(printable(c.actionKeyword));
+            return QStringLiteral("control action \"%1\" from a trusted key").arg(printable(c.actionKeyword));
+        }
+        QString operator()(const ControlRefused &c) const
+        {
+            return QStringLiteral("control action \"%1\" refused: %2")
+                .arg(printable(c.actionKeyword), signing::describe(c.check));
         }
         QString operator()(const ControlIgnored &) const
         {

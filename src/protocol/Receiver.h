@@ -3,6 +3,7 @@
 #include "Datagram.h"
 #include "MessageIndex.h"
 #include "platform/Fault.h"
+#include "platform/Signing.h"
 #include "settings/Station.h"
 
 #include <QString>
@@ -56,6 +57,9 @@ enum class NotifyMode {
 struct NewMessage
 {
     MessageEntry entry;
+    // The station trusts keys and this message was not signed by one of them: listed, and
+    // marked as from an unverified sender.
+    bool unverified = false;
     bool showNow = false;
     AlertSound sound;
     NotifyMode notify = NotifyMode::None;
@@ -86,13 +90,20 @@ struct SchedulerActive
     friend bool operator==(const SchedulerActive &, const SchedulerActive &) = default;
 };
 
-// An addressed "ctu" or "ctg". The actions are not carried out yet: the window drops and
-// logs these.
+// An addressed "ctu" or "ctg" signed by a trusted key: the window carries out the action.
 struct Control
 {
     ControlAction action = ControlAction::Unknown;
     QString actionKeyword; // trimmed, lower-cased
     QStringList arguments; // fields 3 and later, trimmed, case kept
+};
+
+// An addressed "ctu" or "ctg" without a valid signature of a trusted key (unsigned, forged,
+// changed, stale or replayed): dropped and logged.
+struct ControlRefused
+{
+    QString actionKeyword;
+    signing::Check check = signing::Check::Unsigned;
 };
 
 // A "ctu" or "ctg" that arrived while gbCtlIgnore was set (normally the station's own echo of
@@ -103,11 +114,20 @@ struct ControlIgnored
 };
 
 using Decision = std::variant<Ignore, FieldFault, NewMessage, Duplicate, UnsafeFileName, Purge,
-                              SchedulerActive, Control, ControlIgnored>;
+                              SchedulerActive, Control, ControlRefused, ControlIgnored>;
 
-// Decides one datagram. The only state it changes is gbCtlIgnore, reset by the control
-// datagram it drops. The arrival stamp of a new message comes from st.now().
-Decision decide(Station &st, const ParsedDatagram &datagram, const MessageIndex &index);
+// What the signature check said of the datagram, and whether the station trusts any key.
+struct Authenticity
+{
+    signing::Check check = signing::Check::Unsigned;
+    bool stationTrustsKeys = false;
+};
+
+// Decides one datagram (its signature field already taken off). The only state it changes is
+// gbCtlIgnore, reset by the control datagram it drops. The arrival stamp of a new message
+// comes from st.now().
+Decision decide(Station &st, const ParsedDatagram &datagram, const MessageIndex &index,
+                const Authenticity &auth = {});
 
 // The alert sound of the station's profile (gsUsrWavFile, "None" for the beep).
 AlertSound alertSound(const Station &st);

@@ -4,6 +4,7 @@
 #include "platform/Identity.h"
 #include "platform/MessageBox.h"
 #include "platform/MsgBoxBlock.h"
+#include "platform/Signing.h"
 
 #include <QRect>
 #include <QString>
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace corvidel {
 
@@ -48,6 +50,9 @@ struct Station
     // The hash as last read from or written to the file: only that value passes for a hash
     // when the password is saved, so a typed password is always hashed, whatever it looks like.
     QString sysPasswordOnFile;
+
+    // The key this station signs its datagrams with, when it has one.
+    std::optional<signing::KeyPair> signingKey;
 
     // Identity.
     QString gsWinUser;

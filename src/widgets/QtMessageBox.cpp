@@ -43,6 +43,22 @@ int QtMessageBox::standardBox(const QString &text, const QString &caption, Icon 
     return Ok;
 }
 
+void QtMessageBox::detachedBox(const QString &text, const QString &caption, Icon icon)
+{
+    const QString shown = withLineBreaks(text);
+    qCInfo(lcCorvidel).noquote() << caption + QStringLiteral(": ") + shown;
+    // Modal to the user, on top of the work, but shown without a local event loop: the
+    // caller returns at once and the station goes on receiving.
+    auto *box = new QMessageBox(qtIcon(icon), caption, shown, QMessageBox::Ok);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::ApplicationModal);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->show();
+    box->raise();
+    box->activateWindow();
+}
+
 int QtMessageBox::ownBox(MsgBoxBlock &block)
 {
     qCInfo(lcCorvidel).noquote() << QStringLiteral("Corvidel: ") + withLineBreaks(block.sMsg);

@@ -31,6 +31,7 @@ public:
 
     int standardBox(const QString &text, const QString &caption, Icon icon) override;
     int ownBox(MsgBoxBlock &block) override;
+    void detachedBox(const QString &text, const QString &caption, Icon icon) override;
 
 private:
     MsgBoxOwners m_owners;
