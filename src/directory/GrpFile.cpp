@@ -65,11 +65,23 @@ Fault GrpRecLst(const QString &path, QStringList &names)
     if (Fault fault = file.load(data))
         return fault;
     if (file.count(data) == 0) {
-        QList<std::pair<int, QByteArray>> records;
-        for (int n = 1; n <= GrpRec::GroupCount; ++n)
-            records.append({n, GrpRec::initialRecord(n).toBytes()});
-        if (Fault fault = file.write(records))
+        // Created under the lock, and only if no other station created it meanwhile.
+        if (Fault fault = file.locked([&]() -> Fault {
+                if (Fault f = file.load(data))
+                    return f;
+                if (file.count(data) != 0)
+                    return {};
+                QList<std::pair<int, QByteArray>> records;
+                for (int n = 1; n <= GrpRec::GroupCount; ++n)
+                    records.append({n, GrpRec::initialRecord(n).toBytes()});
+                return file.write(records);
+            }))
             return fault;
+        if (file.count(data) != 0) {
+            for (int n = 1; n <= GrpRec::GroupCount; ++n)
+                names.append(GrpRec::fromBytes(file.record(data, n)).name());
+            return {};
+        }
         for (int n = 1; n <= GrpRec::GroupCount; ++n)
             names.append(GrpRec::initialRecord(n).name());
         return {};
