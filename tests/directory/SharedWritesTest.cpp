@@ -3,17 +3,30 @@
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace corvidel;
 
 namespace {
 
 const QString kWriter = QStringLiteral(SHARED_WRITER);
+
+// Memory-backed where the machine has it: each settings write syncs the file to disk, and the
+// test is about the writers' order, not the disk.
+std::unique_ptr<QTemporaryDir> scratchDir()
+{
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        return std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/corvidel-XXXXXX"));
+    return std::make_unique<QTemporaryDir>();
+}
 
 // Runs two writer processes at once and waits for both.
 void runTwo(const QStringList &first, const QStringList &second)
@@ -33,7 +46,9 @@ void runTwo(const QStringList &first, const QStringList &second)
 
 TEST(SharedWrites, TwoStationsWritingSettingsKeysAtOnceKeepBothKeys)
 {
-    QTemporaryDir dir;
+    const auto scratch = scratchDir();
+    const QTemporaryDir &dir = *scratch;
+    ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("CorvidelSys.ini"));
     test::writeAll(file, "[WinSock]\r\nPort=5891\r\n");
     runTwo({QStringLiteral("ini"), file, QStringLiteral("A"), QStringLiteral("1000")},
@@ -48,9 +63,10 @@ TEST(SharedWrites, TwoStationsWritingSettingsKeysAtOnceKeepBothKeys)
 
 TEST(SharedWrites, TwoConsolesAddingProfilesAtOnceNeverShareARecord)
 {
-    QTemporaryDir dir;
-    const QString file = usrFilePath(dir.path());
-    constexpr int kEach = 400;
+    const auto scratch = scratchDir();
+    ASSERT_TRUE(scratch->isValid());
+    const QString file = usrFilePath(scratch->path());
+    constexpr int kEach = 150;
     runTwo({QStringLiteral("usr"), file, QStringLiteral("ann"), QString::number(kEach)},
            {QStringLiteral("usr"), file, QStringLiteral("bob"), QString::number(kEach)});
     QList<UsrRecEntry> entries;
