@@ -149,19 +149,18 @@ TEST(ProfileFile, Windows1252TextSurvivesAWrite)
 
 TEST(ProfileFile, FailedWriteLeavesTheFileAlone)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("ro.ini"));
+    const auto dir = test::reachableTempDir();
+    const QString file = dir->filePath(QStringLiteral("ro.ini"));
     writeAll(file, "[S]\r\nk=1\r\n");
-    // A read-only file: a writable one would be written in place.
-    QFile::setPermissions(file, QFileDevice::ReadOwner);
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const Fault f =
-        writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(f.isError());
+    // A read-only file in a read-only folder: a writable one would be written in place.
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray folder = QFile::encodeName(dir->path());
+    ::chmod(folder.constData(), 0555);
+    const int result = test::asUnprivileged([&] {
+        return writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file).number;
+    });
+    ::chmod(folder.constData(), 0755);
+    EXPECT_NE(result, 0);
     EXPECT_EQ(readAll(file), QByteArray("[S]\r\nk=1\r\n"));
 }
 
@@ -256,20 +255,19 @@ TEST(ProfileFile, AFileThatCannotBeReadIsNotRewritten)
 
 TEST(ProfileFile, AReplacedFileKeepsItsModeAndGroup)
 {
-    const auto group = test::otherGroup();
-    if (!group)
-        GTEST_SKIP() << "no second group to give the file";
+    // Without a second group to give, the mode is still checked.
+    const gid_t group = test::otherGroup().value_or(::getegid());
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("CorvidelSys.ini"));
     writeAll(file, "[WinSock]\r\nPort=5891\r\n");
     const QByteArray name = QFile::encodeName(file);
-    ASSERT_EQ(::chown(name.constData(), uid_t(-1), *group), 0);
+    ASSERT_EQ(::chown(name.constData(), uid_t(-1), group), 0);
     ASSERT_EQ(::chmod(name.constData(), 0660), 0);
     ASSERT_FALSE(writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"), file));
     EXPECT_EQ(readAll(file), QByteArray("[WinSock]\r\nPort=5891\r\n[Main]\r\nk=v\r\n"));
     const struct stat after = statOf(file);
     EXPECT_EQ(after.st_mode & 07777, 0660u);
-    EXPECT_EQ(after.st_gid, *group);
+    EXPECT_EQ(after.st_gid, group);
 }
 
 struct InPlaceCase

@@ -43,21 +43,20 @@ protected:
 
 TEST_P(SharedFs, WhatIsMadeInTheDataFolderTakesItsGroupAndGroupWrite)
 {
-    const auto group = test::otherGroup();
-    if (!group)
-        GTEST_SKIP() << "no second group to give the data folder";
+    // Without a second group to give, the modes are still checked.
+    const gid_t group = test::otherGroup().value_or(::getegid());
     const ShareCase &c = GetParam();
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("data"));
     ASSERT_TRUE(QDir().mkdir(data));
-    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), uid_t(-1), *group), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(data).constData(), uid_t(-1), group), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(data).constData(), c.dataMode), 0);
 
     const QString messages = data + QStringLiteral("/Messages");
     ASSERT_FALSE(sharedfs::makeDir(messages, data));
     // Made already: nothing to do, no fault.
     ASSERT_FALSE(sharedfs::makeDir(messages, data));
-    EXPECT_EQ(statOf(messages).st_gid, *group);
+    EXPECT_EQ(statOf(messages).st_gid, group);
     EXPECT_EQ(statOf(messages).st_mode & 07777, c.dirMode);
 
     Fault fault;
@@ -70,7 +69,7 @@ TEST_P(SharedFs, WhatIsMadeInTheDataFolderTakesItsGroupAndGroupWrite)
                                            QStringLiteral("5891"), settings));
     for (const QString &file : {record, settings}) {
         SCOPED_TRACE(file.toStdString());
-        EXPECT_EQ(statOf(file).st_gid, *group);
+        EXPECT_EQ(statOf(file).st_gid, group);
         EXPECT_EQ(statOf(file).st_mode & 07777, c.fileMode);
     }
 }
