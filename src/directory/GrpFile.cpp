@@ -66,6 +66,7 @@ Fault GrpRecLst(const QString &path, QStringList &names)
         return fault;
     if (file.count(data) == 0) {
         // Created under the lock, and only if no other station created it meanwhile.
+        bool created = false;
         if (Fault fault = file.locked([&]() -> Fault {
                 if (Fault f = file.load(data))
                     return f;
@@ -74,17 +75,15 @@ Fault GrpRecLst(const QString &path, QStringList &names)
                 QList<std::pair<int, QByteArray>> records;
                 for (int n = 1; n <= GrpRec::GroupCount; ++n)
                     records.append({n, GrpRec::initialRecord(n).toBytes()});
+                created = true;
                 return file.write(records);
             }))
             return fault;
-        if (file.count(data) != 0) {
+        if (created) {
             for (int n = 1; n <= GrpRec::GroupCount; ++n)
-                names.append(GrpRec::fromBytes(file.record(data, n)).name());
+                names.append(GrpRec::initialRecord(n).name());
             return {};
         }
-        for (int n = 1; n <= GrpRec::GroupCount; ++n)
-            names.append(GrpRec::initialRecord(n).name());
-        return {};
     }
     for (int n = 1; n <= GrpRec::GroupCount; ++n)
         names.append(GrpRec::fromBytes(file.record(data, n)).name());

@@ -219,20 +219,20 @@ Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const
 Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &own)
 {
     return usrFile(path).locked([&]() -> Fault {
-    UsrRec rec;
-    if (Fault fault = usrRecRead(path, recNo, rec))
-        return fault;
-    rec.Mode = own.Mode;
-    rec.Notify = own.Notify;
-    rec.setGroups(own.Groups);
-    rec.SndType = own.SndType;
-    rec.WavFile = own.WavFile;
-    rec.FontSize = own.FontSize;
-    rec.FontColor = own.FontColor;
-    rec.Bold = own.Bold;
-    rec.Italic = own.Italic;
-    rec.Reserved.clear();
-    return usrRecWrite(path, recNo, rec);
+        UsrRec rec;
+        if (Fault fault = usrRecRead(path, recNo, rec))
+            return fault;
+        rec.Mode = own.Mode;
+        rec.Notify = own.Notify;
+        rec.setGroups(own.Groups);
+        rec.SndType = own.SndType;
+        rec.WavFile = own.WavFile;
+        rec.FontSize = own.FontSize;
+        rec.FontColor = own.FontColor;
+        rec.Bold = own.Bold;
+        rec.Italic = own.Italic;
+        rec.Reserved.clear();
+        return usrRecWrite(path, recNo, rec);
     });
 }
 

@@ -257,7 +257,9 @@ struct LockedFile
 // in a key or a "]" in a section would read back as something else.
 Fault checkText(const QString &section, const QString &key, const QString *value)
 {
-    auto hasBreak = [](const QString &s) { return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n')); };
+    auto hasBreak = [](const QString &s) {
+        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+    };
     QString what;
     if (hasBreak(section) || section.contains(QLatin1Char(']')))
         what = QStringLiteral("section name");
@@ -296,7 +298,8 @@ Fault readWhole(int fd, const QString &path, QByteArray &bytes)
         at += n;
     }
     if (at < st.st_size)
-        return {errnum::DeviceIoError, QStringLiteral("Device I/O error (short read of ") + path + QLatin1Char(')')};
+        return {errnum::DeviceIoError,
+                QStringLiteral("Device I/O error (short read of ") + path + QLatin1Char(')')};
     return {};
 }
 
@@ -327,7 +330,8 @@ enum class Replaced { Yes, NotHere };
 Replaced replaceFile(const QString &path, const struct stat &original, const QByteArray &bytes, Fault &fault)
 {
     const QFileInfo info(path);
-    QByteArray tmpl = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    QByteArray tmpl =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
     const int tmp = ::mkostemp(tmpl.data(), O_CLOEXEC);
     if (tmp < 0) {
         if (refusedHere(errno))
@@ -342,7 +346,8 @@ Replaced replaceFile(const QString &path, const struct stat &original, const QBy
     struct stat made
     {
     };
-    if (::fstat(tmp, &made) != 0 || (made.st_gid != original.st_gid && ::fchown(tmp, uid_t(-1), original.st_gid) != 0) ||
+    if (::fstat(tmp, &made) != 0 ||
+        (made.st_gid != original.st_gid && ::fchown(tmp, uid_t(-1), original.st_gid) != 0) ||
         ::fchmod(tmp, original.st_mode & 07777) != 0) {
         drop();
         return Replaced::NotHere;
@@ -399,8 +404,8 @@ Fault rewriteProfile(const QString &file, bool create, Change change)
             return errnoFault(errno, QString(), path);
         if (::stat(name.constData(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev) {
             if (waited.elapsed() >= FileLock::DefaultWaitMs)
-                return {errnum::PermissionDenied,
-                        QStringLiteral("Permission denied: ") + path + QStringLiteral(" keeps being replaced")};
+                return {errnum::PermissionDenied, QStringLiteral("Permission denied: ") + path +
+                                                      QStringLiteral(" keeps being replaced")};
             continue;
         }
 
@@ -416,8 +421,8 @@ Fault rewriteProfile(const QString &file, bool create, Change change)
             return fault;
         // In place: the same inode keeps owner, group and mode; a shorter text is cut after
         // it is written.
-        if (!writeWhole(f.fd, after) || (after.size() < before.size() && ::ftruncate(f.fd, after.size()) != 0) ||
-            ::fdatasync(f.fd) != 0)
+        if (!writeWhole(f.fd, after) ||
+            (after.size() < before.size() && ::ftruncate(f.fd, after.size()) != 0) || ::fdatasync(f.fd) != 0)
             return errnoFault(errno, QStringLiteral("writing "), path);
         return {};
     }

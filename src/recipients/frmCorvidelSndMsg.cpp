@@ -13,12 +13,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QFile>
 #include <QShowEvent>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -160,10 +160,11 @@ void frmCorvidelSndMsg::cmdSend_Click()
     if (fd < 0) {
         popCursor();
         reportError(*st.msgBox, QStringLiteral("frmCorvidelSndMsg cmdSend Click"),
-                    claimFault ? claimFault
-                               : Fault{errnum::PathFileAccessError,
-                                       QStringLiteral("Path/File access error (no free message file name in ") +
-                                           st.gsMsgPath + QLatin1Char(')')});
+                    claimFault
+                        ? claimFault
+                        : Fault{errnum::PathFileAccessError,
+                                QStringLiteral("Path/File access error (no free message file name in ") +
+                                    st.gsMsgPath + QLatin1Char(')')});
         return;
     }
     st.gsMsgFile = messageFileName(stamp);

@@ -81,8 +81,8 @@ TEST_F(Program, StartsOnAnEmptyDataFolder)
                                "[Signature]\r\nType=login\r\n"
                                "[Messages]\r\nShowRecent=false\r\n"
                                "[Time]\r\nFormat=12hr\r\n";
-    EXPECT_TRUE(corvidel::test::waitFor(
-        [&] { return readAll(sysIni).endsWith("[Time]\r\nFormat=12hr\r\n"); }, 30000));
+    EXPECT_TRUE(corvidel::test::waitFor([&] { return readAll(sysIni).endsWith("[Time]\r\nFormat=12hr\r\n"); },
+                                        30000));
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Messages")).isDir());
     EXPECT_EQ(readAll(sysIni), settled);
     EXPECT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();

@@ -25,8 +25,9 @@ int main(int argc, char **argv)
         if (mode == QLatin1String("ini")) {
             fault = writePrivateProfileString(QStringLiteral("Test"), name, QString::number(i), file);
         } else {
-            UsrProfile p{QStringLiteral("a"), QStringLiteral("popup"), QStringLiteral("y"), QStringLiteral("n"),
-                         name + QString::number(i), QString(), usrMembership({})};
+            UsrProfile p{QStringLiteral("a"), QStringLiteral("popup"),   QStringLiteral("y"),
+                         QStringLiteral("n"), name + QString::number(i), QString(),
+                         usrMembership({})};
             int recNo = 0;
             fault = UsrRecAdd(file, p, recNo);
         }

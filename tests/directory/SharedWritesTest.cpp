@@ -58,7 +58,8 @@ TEST(SharedWrites, TwoStationsWritingSettingsKeysAtOnceKeepBothKeys)
                 text == "[WinSock]\r\nPort=5891\r\n[Test]\r\nB=1000\r\nA=1000\r\n")
         << text.toStdString();
     // No temporary file of a replacement is left behind.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("CorvidelSys.ini")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("CorvidelSys.ini")});
 }
 
 TEST(SharedWrites, TwoConsolesAddingProfilesAtOnceNeverShareARecord)

@@ -157,7 +157,8 @@ TEST(ProfileFile, FailedWriteLeavesTheFileAlone)
     const QByteArray folder = QFile::encodeName(dir->path());
     ::chmod(folder.constData(), 0555);
     const int result = test::asUnprivileged([&] {
-        return writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file).number;
+        return writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file)
+            .number;
     });
     ::chmod(folder.constData(), 0755);
     EXPECT_NE(result, 0);
@@ -192,7 +193,8 @@ TEST(ProfileFile, AHeaderNeedsItsClosingBracket)
     QString out = QStringLiteral("stale");
     getPrivateProfileString(QStringLiteral("A"), QStringLiteral("x"), QString(), out, 9, file);
     EXPECT_EQ(out, QString());
-    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"), file));
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"), file));
     EXPECT_EQ(readAll(file), QByteArray("[A\r\nx=1\r\n[A]\r\nx=2\r\n"));
 }
 
@@ -221,16 +223,16 @@ TEST_P(ProfileRefused, TextThatWouldAddLinesIsRefusedAndNothingWritten)
     EXPECT_EQ(readAll(file), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProfileRefused,
-    ::testing::Values(RefusedCase{"valueCrLf", "Main", "Password", "x\r\n[WinSock]\r\nPort=1"},
-                      RefusedCase{"valueLf", "Main", "Password", "x\nPort=1"},
-                      RefusedCase{"valueCr", "Main", "Password", "x\rPort=1"},
-                      RefusedCase{"keyLf", "Main", "Pass\nPort", "1"},
-                      RefusedCase{"keyEquals", "WinSock", "Port=1 ; ", "2"},
-                      RefusedCase{"sectionCr", "Main\r[WinSock]", "Port", "1"},
-                      RefusedCase{"sectionBracket", "Win]Sock", "Port", "1"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRefused,
+                         ::testing::Values(RefusedCase{"valueCrLf", "Main", "Password",
+                                                       "x\r\n[WinSock]\r\nPort=1"},
+                                           RefusedCase{"valueLf", "Main", "Password", "x\nPort=1"},
+                                           RefusedCase{"valueCr", "Main", "Password", "x\rPort=1"},
+                                           RefusedCase{"keyLf", "Main", "Pass\nPort", "1"},
+                                           RefusedCase{"keyEquals", "WinSock", "Port=1 ; ", "2"},
+                                           RefusedCase{"sectionCr", "Main\r[WinSock]", "Port", "1"},
+                                           RefusedCase{"sectionBracket", "Win]Sock", "Port", "1"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProfileFile, AFileThatCannotBeReadIsNotRewritten)
 {
@@ -243,13 +245,16 @@ TEST(ProfileFile, AFileThatCannotBeReadIsNotRewritten)
     ASSERT_TRUE(QDir().mkdir(folder));
     for (const QString &file : {loop, folder}) {
         SCOPED_TRACE(file.toStdString());
-        EXPECT_TRUE(writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), file)
-                        .isError());
+        EXPECT_TRUE(
+            writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), file)
+                .isError());
         EXPECT_TRUE(removePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), file).isError());
     }
     EXPECT_TRUE(S_ISLNK(statOf(loop).st_mode));
     EXPECT_TRUE(S_ISDIR(statOf(folder).st_mode));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(),
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
               2);
 }
 
@@ -263,7 +268,8 @@ TEST(ProfileFile, AReplacedFileKeepsItsModeAndGroup)
     const QByteArray name = QFile::encodeName(file);
     ASSERT_EQ(::chown(name.constData(), uid_t(-1), group), 0);
     ASSERT_EQ(::chmod(name.constData(), 0660), 0);
-    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"), file));
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"), file));
     EXPECT_EQ(readAll(file), QByteArray("[WinSock]\r\nPort=5891\r\n[Main]\r\nk=v\r\n"));
     const struct stat after = statOf(file);
     EXPECT_EQ(after.st_mode & 07777, 0660u);
@@ -295,7 +301,9 @@ TEST_P(ProfileInPlace, AWritableFileInAFolderThatRefusesAReplacementIsWrittenInP
     const QByteArray folder = QFile::encodeName(dir->path());
     ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
     const int result = test::asUnprivileged([&] {
-        return writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"), file).number;
+        return writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"),
+                                         file)
+            .number;
     });
     ::chmod(folder.constData(), 0755);
     EXPECT_EQ(result, 0);
@@ -323,7 +331,8 @@ TEST(ProfileFile, AFileLockedByAnotherStationIsNotWrittenAfterAWait)
     ASSERT_GE(fd, 0);
     FileLock other;
     ASSERT_FALSE(other.acquire(fd, file));
-    const Fault f = writePrivateProfileString(QStringLiteral("WinSock"), QStringLiteral("Port"), QStringLiteral("1"), file);
+    const Fault f = writePrivateProfileString(QStringLiteral("WinSock"), QStringLiteral("Port"),
+                                              QStringLiteral("1"), file);
     other.release();
     ::close(fd);
     EXPECT_EQ(f.number, errnum::PermissionDenied) << f.description.toStdString();

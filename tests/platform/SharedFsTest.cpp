@@ -1,6 +1,6 @@
-#include "platform/ProfileFile.h"
 #include "platform/SharedFs.h"
 #include "TestSupport.h"
+#include "platform/ProfileFile.h"
 
 #include <QDir>
 #include <QFile>
