@@ -18,8 +18,8 @@ int setLock(int fd, short type)
     };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0; // to the end, however the file grows
+    fl.l_start = FileLock::LockByte;
+    fl.l_len = 1;
     int r;
     do {
         r = ::fcntl(fd, F_OFD_SETLK, &fl);

@@ -10,13 +10,18 @@ namespace corvidel {
 // shared file. It is an open-file-description lock (F_OFD_SETLK): it belongs to this opening
 // alone, so reading the same file through another descriptor and closing it, as the record
 // and settings code does, does not drop it, and two threads of one process exclude each other.
-// Local disks, NFS and CIFS all honour it. A lock that is not had within the wait is a Fault:
-// a station never writes a shared file unguarded.
+// Local disks, NFS and CIFS all honour it. The lock covers one byte far beyond any data, not
+// the data itself: an SMB server enforces byte-range locks on reads and writes, and the data
+// must stay readable by other stations and writable through the holder's other descriptors.
+// A lock that is not had within the wait is a Fault: a station never writes a shared file
+// unguarded.
 class FileLock
 {
 public:
     // How long a station waits for another station's read-modify-write.
     static constexpr int DefaultWaitMs = 4000;
+    // The byte every station locks: 1 GiB, past the end of any file of ours.
+    static constexpr long long LockByte = 0x40000000;
 
     FileLock() = default;
     FileLock(const FileLock &) = delete;
