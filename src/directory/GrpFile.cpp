@@ -66,14 +66,25 @@ Fault GrpRecLst(const QString &path, QStringList &names)
     if (Fault fault = file.load(data))
         return fault;
     if (file.count(data) == 0) {
-        QList<std::pair<int, QByteArray>> records;
-        for (int n = 1; n <= GrpRec::GroupCount; ++n)
-            records.append({n, GrpRec::initialRecord(n).toBytes()});
-        if (Fault fault = file.write(records))
+        // Created under the lock, and only if no other station created it meanwhile.
+        bool created = false;
+        if (Fault fault = file.locked([&]() -> Fault {
+                if (Fault f = file.load(data))
+                    return f;
+                if (file.count(data) != 0)
+                    return {};
+                QList<std::pair<int, QByteArray>> records;
+                for (int n = 1; n <= GrpRec::GroupCount; ++n)
+                    records.append({n, GrpRec::initialRecord(n).toBytes()});
+                created = true;
+                return file.write(records);
+            }))
             return fault;
-        for (int n = 1; n <= GrpRec::GroupCount; ++n)
-            names.append(GrpRec::initialRecord(n).name());
-        return {};
+        if (created) {
+            for (int n = 1; n <= GrpRec::GroupCount; ++n)
+                names.append(GrpRec::initialRecord(n).name());
+            return {};
+        }
     }
     for (int n = 1; n <= GrpRec::GroupCount; ++n)
         names.append(GrpRec::fromBytes(file.record(data, n)).name());

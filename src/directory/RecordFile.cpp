@@ -1,6 +1,13 @@
 #include "RecordFile.h"
 
+#include "platform/FileLock.h"
+#include "platform/SharedFs.h"
+
 #include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace corvidel {
 
@@ -49,8 +56,38 @@ QByteArray RecordFile::record(const QByteArray &data, int recNo) const
     return present + m_blank(recNo).mid(present.size());
 }
 
+namespace {
+
+// Opens the file for writing, creating it shared as its folder when missing.
+int openForWrite(const QString &path, Fault &fault)
+{
+    return sharedfs::openFile(path, O_RDWR | O_CREAT, QFileInfo(path).absolutePath(), fault);
+}
+
+} // namespace
+
+Fault RecordFile::locked(const std::function<Fault()> &work) const
+{
+    Fault fault;
+    const int fd = openForWrite(m_path, fault);
+    if (fd < 0)
+        return fault;
+    FileLock lock;
+    fault = lock.acquire(fd, m_path);
+    if (!fault)
+        fault = work();
+    lock.release();
+    ::close(fd);
+    return fault;
+}
+
 Fault RecordFile::write(const QList<std::pair<int, QByteArray>> &records) const
 {
+    Fault created;
+    const int fd = openForWrite(m_path, created);
+    if (fd < 0)
+        return created;
+    ::close(fd);
     QFile f(m_path);
     if (!f.open(QIODevice::ReadWrite))
         return fileFault(f);

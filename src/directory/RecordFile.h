@@ -36,7 +36,14 @@ public:
     // Record n of `data`; a record beyond its end reads as blank(n).
     QByteArray record(const QByteArray &data, int recNo) const;
 
-    // Writes the records in order, in one opening; the file is created when missing. Stops at
+    // Runs `work` (reads and writes of this file) while holding the file's lock, so that no other
+    // station's read-modify-write comes between its read and its write. The file is never
+    // replaced, so its own inode carries the lock; it is created when missing. A lock not had
+    // within a few seconds is a Fault and `work` does not run.
+    Fault locked(const std::function<Fault()> &work) const;
+
+    // Writes the records in order, in one opening; the file is created when missing, shared as
+    // its folder is. Stops at
     // the first failure, leaving the records written before it.
     Fault write(const QList<std::pair<int, QByteArray>> &records) const;
     Fault write(int recNo, const QByteArray &bytes) const { return write({{recNo, bytes}}); }

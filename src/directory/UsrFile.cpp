@@ -190,10 +190,13 @@ Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo)
     recNo = 0;
     if (key(profile.Login).isEmpty())
         return {};
+    // Two consoles adding at once must not both take the same free record.
     int n = 0;
-    if (Fault fault = usrRecAllocate(path, n))
-        return fault;
-    if (Fault fault = usrRecWrite(path, n, fromConsole(n, profile)))
+    if (Fault fault = usrFile(path).locked([&]() -> Fault {
+            if (Fault f = usrRecAllocate(path, n))
+                return f;
+            return usrRecWrite(path, n, fromConsole(n, profile));
+        }))
         return fault;
     recNo = n;
     return {};
@@ -216,20 +219,22 @@ Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const
 
 Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &own)
 {
-    UsrRec rec;
-    if (Fault fault = usrRecRead(path, recNo, rec))
-        return fault;
-    rec.Mode = own.Mode;
-    rec.Notify = own.Notify;
-    rec.setGroups(own.Groups);
-    rec.SndType = own.SndType;
-    rec.WavFile = own.WavFile;
-    rec.FontSize = own.FontSize;
-    rec.FontColor = own.FontColor;
-    rec.Bold = own.Bold;
-    rec.Italic = own.Italic;
-    rec.Reserved.clear();
-    return usrRecWrite(path, recNo, rec);
+    return usrFile(path).locked([&]() -> Fault {
+        UsrRec rec;
+        if (Fault fault = usrRecRead(path, recNo, rec))
+            return fault;
+        rec.Mode = own.Mode;
+        rec.Notify = own.Notify;
+        rec.setGroups(own.Groups);
+        rec.SndType = own.SndType;
+        rec.WavFile = own.WavFile;
+        rec.FontSize = own.FontSize;
+        rec.FontColor = own.FontColor;
+        rec.Bold = own.Bold;
+        rec.Italic = own.Italic;
+        rec.Reserved.clear();
+        return usrRecWrite(path, recNo, rec);
+    });
 }
 
 Fault UsrRecDel(const QString &path, int recNo)

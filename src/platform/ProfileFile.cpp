@@ -1,9 +1,17 @@
 #include "ProfileFile.h"
 
+#include "FileLock.h"
+#include "SharedFs.h"
 #include "Windows1252.h"
 
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvidel {
 
@@ -33,9 +41,11 @@ std::optional<QStringView> headerName(QStringView line)
     const QStringView t = trimBlanks(line);
     if (t.isEmpty() || t.front() != QLatin1Char('['))
         return std::nullopt;
+    // "[name" without its "]" is an ordinary line, so a damaged line never opens a section.
     const qsizetype close = t.indexOf(QLatin1Char(']'));
-    const QStringView inner = close < 0 ? t.mid(1) : t.mid(1, close - 1);
-    return trimBlanks(inner);
+    if (close < 0)
+        return std::nullopt;
+    return trimBlanks(t.mid(1, close - 1));
 }
 
 // The key name of an entry line "key=value", or nothing when the line has no "=".
@@ -223,27 +233,199 @@ int getPrivateProfileString(const QString &section, const QString &key, const QS
 
 namespace {
 
-template<typename Change>
-Fault rewriteProfile(const QString &file, Change change)
+Fault errnoFault(int err, const QString &what, const QString &path)
 {
-    ProfileFile pf;
-    {
-        QFile f(file);
-        if (f.exists()) {
-            if (!f.open(QIODevice::ReadOnly))
-                return Fault::fileError(file, f.error(), f.errorString());
-            pf = ProfileFile::parse(f.readAll());
-        }
-    }
-    change(pf);
+    Fault f = Fault::fromErrno(err);
+    f.description += QStringLiteral(" (") + what + path + QLatin1Char(')');
+    return f;
+}
 
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return Fault::fileError(file, out.error(), out.errorString());
-    out.write(pf.serialize());
-    if (!out.commit())
-        return Fault::fileError(file, out.error(), out.errorString());
+// Closes the descriptor with its lock released first.
+struct LockedFile
+{
+    int fd = -1;
+    FileLock lock;
+    ~LockedFile()
+    {
+        lock.release();
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Names and values go into the file as lines: a line break would add lines of its own, a "="
+// in a key or a "]" in a section would read back as something else.
+Fault checkText(const QString &section, const QString &key, const QString *value)
+{
+    auto hasBreak = [](const QString &s) {
+        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+    };
+    QString what;
+    if (hasBreak(section) || section.contains(QLatin1Char(']')))
+        what = QStringLiteral("section name");
+    else if (hasBreak(key) || key.contains(QLatin1Char('=')))
+        what = QStringLiteral("key name");
+    else if (value && hasBreak(*value))
+        what = QStringLiteral("value");
+    if (what.isEmpty())
+        return {};
+    return {errnum::InvalidProcedureCall,
+            QStringLiteral("Invalid procedure call or argument: the %1 of [%2] %3 holds a line break or a "
+                           "character the settings file cannot hold")
+                .arg(what, section.simplified(), key.simplified())};
+}
+
+// The whole file from the start; a read that ends before the file's length is an error.
+Fault readWhole(int fd, const QString &path, QByteArray &bytes)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return errnoFault(errno, QString(), path);
+    bytes.clear();
+    char buf[16384];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errnoFault(errno, QStringLiteral("reading "), path);
+        if (n == 0)
+            break;
+        bytes.append(buf, n);
+        at += n;
+    }
+    if (at < st.st_size)
+        return {errnum::DeviceIoError,
+                QStringLiteral("Device I/O error (short read of ") + path + QLatin1Char(')')};
     return {};
+}
+
+bool writeWhole(int fd, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+bool refusedHere(int err)
+{
+    return err == EACCES || err == EPERM || err == EROFS || err == EXDEV;
+}
+
+enum class Replaced { Yes, NotHere };
+
+// Replaces `path` by a new file holding `bytes`, with the mode and group of `original`. When
+// the folder refuses that (read-only folder, a group we may not give), says NotHere and leaves
+// everything as it was, so the caller writes in place rather than lose other users' access.
+Replaced replaceFile(const QString &path, const struct stat &original, const QByteArray &bytes, Fault &fault)
+{
+    const QFileInfo info(path);
+    QByteArray tmpl =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    const int tmp = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    if (tmp < 0) {
+        if (refusedHere(errno))
+            return Replaced::NotHere;
+        fault = errnoFault(errno, QStringLiteral("creating a file beside "), path);
+        return Replaced::Yes;
+    }
+    auto drop = [&] {
+        ::close(tmp);
+        ::unlink(tmpl.constData());
+    };
+    struct stat made
+    {
+    };
+    if (::fstat(tmp, &made) != 0 ||
+        (made.st_gid != original.st_gid && ::fchown(tmp, uid_t(-1), original.st_gid) != 0) ||
+        ::fchmod(tmp, original.st_mode & 07777) != 0) {
+        drop();
+        return Replaced::NotHere;
+    }
+    if (!writeWhole(tmp, bytes) || ::fdatasync(tmp) != 0) {
+        fault = errnoFault(errno, QStringLiteral("writing "), path);
+        drop();
+        return Replaced::Yes;
+    }
+    if (::rename(tmpl.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int err = errno;
+        drop();
+        if (refusedHere(err))
+            return Replaced::NotHere;
+        fault = errnoFault(err, QStringLiteral("replacing "), path);
+        return Replaced::Yes;
+    }
+    ::close(tmp);
+    return Replaced::Yes;
+}
+
+// Reads, changes and writes the file under a lock on the file itself. The lock lives on the
+// inode, and a replacement brings a new inode: a station that got the lock of a file another
+// station has meanwhile replaced opens the path again. Only "no such file" starts from empty
+// (the file is then created, shared as the data folder is, and locked); any other failure to
+// open or read writes nothing.
+template<typename Change>
+Fault rewriteProfile(const QString &file, bool create, Change change)
+{
+    QString path = file;
+    if (const QFileInfo info(file); info.isSymLink() && !info.canonicalFilePath().isEmpty())
+        path = info.canonicalFilePath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QByteArray name = QFile::encodeName(path);
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        LockedFile f;
+        Fault fault;
+        int err = 0;
+        f.fd = sharedfs::openFile(path, create ? O_RDWR | O_CREAT : O_RDWR, folder, fault, &err);
+        if (f.fd < 0)
+            return !create && err == ENOENT ? Fault{} : fault;
+        const int left = int(qMax<qint64>(0, FileLock::DefaultWaitMs - waited.elapsed()));
+        if (Fault lockFault = f.lock.acquire(f.fd, path, left))
+            return lockFault;
+        struct stat held
+        {
+        };
+        struct stat now
+        {
+        };
+        if (::fstat(f.fd, &held) != 0)
+            return errnoFault(errno, QString(), path);
+        if (::stat(name.constData(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev) {
+            if (waited.elapsed() >= FileLock::DefaultWaitMs)
+                return {errnum::PermissionDenied, QStringLiteral("Permission denied: ") + path +
+                                                      QStringLiteral(" keeps being replaced")};
+            continue;
+        }
+
+        QByteArray before;
+        if (Fault readFault = readWhole(f.fd, path, before))
+            return readFault;
+        ProfileFile pf = ProfileFile::parse(before);
+        change(pf);
+        const QByteArray after = pf.serialize();
+        if (after == before && held.st_size == before.size())
+            return {};
+        if (replaceFile(path, held, after, fault) == Replaced::Yes)
+            return fault;
+        // In place: the same inode keeps owner, group and mode; a shorter text is cut after
+        // it is written.
+        if (!writeWhole(f.fd, after) ||
+            (after.size() < before.size() && ::ftruncate(f.fd, after.size()) != 0) || ::fdatasync(f.fd) != 0)
+            return errnoFault(errno, QStringLiteral("writing "), path);
+        return {};
+    }
 }
 
 } // namespace
@@ -251,12 +433,16 @@ Fault rewriteProfile(const QString &file, Change change)
 Fault writePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                 const QString &file)
 {
-    return rewriteProfile(file, [&](ProfileFile &pf) { pf.setValue(section, key, value); });
+    if (Fault bad = checkText(section, key, &value))
+        return bad;
+    return rewriteProfile(file, true, [&](ProfileFile &pf) { pf.setValue(section, key, value); });
 }
 
 Fault removePrivateProfileString(const QString &section, const QString &key, const QString &file)
 {
-    return rewriteProfile(file, [&](ProfileFile &pf) { pf.remove(section, key); });
+    if (Fault bad = checkText(section, key, nullptr))
+        return bad;
+    return rewriteProfile(file, false, [&](ProfileFile &pf) { pf.remove(section, key); });
 }
 
 } // namespace corvidel

@@ -5,6 +5,7 @@
 #include "MessageStamp.h"
 #include "SendList.h"
 #include "platform/ErrorReport.h"
+#include "platform/SharedFs.h"
 #include "richtext/Rtf.h"
 #include "settings/Station.h"
 #include "widgets/RecipientPicker.h"
@@ -12,29 +13,61 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace corvidel {
 
 namespace {
 
-Fault saveMessageFile(const QTextDocument &doc, const QString &path)
+// The longest a stamp moves on looking for a free name: far more than stations that can send
+// in one second, and still an end should the folder misbehave.
+constexpr int kMaxStampMoves = 600;
+
+// Takes the name of the message file by creating it exclusively: a name that another sender
+// took in the same second moves the stamp on by a second, so no message is ever overwritten.
+// Returns the open file, or -1 with the fault; `stamp` becomes the time of the name taken.
+int claimMessageFile(const QString &msgPath, const QString &dataPath, QDateTime &stamp, QString &path,
+                     Fault &fault)
 {
-    QSaveFile file(path);
-    // Shares that refuse the rename still get the message, written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(richtext::writeRtf(doc)) < 0 || !file.commit())
+    for (int move = 0; move <= kMaxStampMoves; ++move, stamp = stamp.addSecs(1)) {
+        path = QDir(msgPath).filePath(messageFileName(stamp));
+        int err = 0;
+        const int fd = sharedfs::openFile(path, O_WRONLY | O_CREAT | O_EXCL, dataPath, fault, &err);
+        if (fd >= 0 || err != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+Fault saveMessageFile(const QTextDocument &doc, int fd, const QString &path)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return Fault::fileError(path, file.error(), file.errorString());
+    }
+    const QByteArray bytes = richtext::writeRtf(doc);
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(fd) != 0) {
+        Fault f = Fault::fileError(path, file.error(), file.errorString());
+        if (!f)
+            f = {errnum::DeviceIoError, QStringLiteral("Device I/O error (") + path + QLatin1Char(')')};
+        return f;
+    }
+    file.close();
     return {};
 }
 
@@ -118,10 +151,24 @@ void frmCorvidelSndMsg::cmdSend_Click()
     if (fraOutMsg)
         fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
 
-    // One reading for the file name, the date and the time, so they never disagree.
-    const QDateTime now = st.now();
-    st.gsMsgFile = messageFileName(now);
-    const QString header = fromLine(st.gsSignature, now, st.gsTimeFormat);
+    // One reading for the file name, the date and the time, so they never disagree; a stamp
+    // moved on to a free name moves the "From:" line with it.
+    QDateTime stamp = st.now();
+    QString path;
+    Fault claimFault;
+    const int fd = claimMessageFile(st.gsMsgPath, st.gsDataPath, stamp, path, claimFault);
+    if (fd < 0) {
+        popCursor();
+        reportError(*st.msgBox, QStringLiteral("frmCorvidelSndMsg cmdSend Click"),
+                    claimFault
+                        ? claimFault
+                        : Fault{errnum::PathFileAccessError,
+                                QStringLiteral("Path/File access error (no free message file name in ") +
+                                    st.gsMsgPath + QLatin1Char(')')});
+        return;
+    }
+    st.gsMsgFile = messageFileName(stamp);
+    const QString header = fromLine(st.gsSignature, stamp, st.gsTimeFormat);
 
     QTextCursor cursor(rtfMsgOut.document());
     cursor.movePosition(QTextCursor::End);
@@ -142,9 +189,10 @@ void frmCorvidelSndMsg::cmdSend_Click()
     rtfMsgOut.setTextCursor(cursor);
     rtfMsgOut.setCurrentCharFormat(plain);
 
-    const QString path = QDir(st.gsMsgPath).filePath(st.gsMsgFile);
-    if (const Fault fault = saveMessageFile(*rtfMsgOut.document(), path)) {
-        // Nothing was sent: take the stamp off again so that another try stamps once.
+    if (const Fault fault = saveMessageFile(*rtfMsgOut.document(), fd, path)) {
+        // Nothing was sent: the claimed name is given back and the stamp comes off again, so
+        // that another try stamps once.
+        QFile::remove(path);
         cursor.setPosition(headerStart);
         cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();

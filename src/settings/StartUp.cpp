@@ -2,6 +2,7 @@
 
 #include "modCorvidel.h"
 #include "platform/ErrorReport.h"
+#include "platform/SharedFs.h"
 #include "platform/modGeneral.h"
 
 #include <QDir>
@@ -82,11 +83,12 @@ StartUpOutcome loadStationSettings(Station &st, const StartUpOptions &options)
     }
 
     const QDir data(st.gsDataPath);
-    if (!QFileInfo(data.filePath(QStringLiteral("Messages"))).isDir() &&
-        !data.mkdir(QStringLiteral("Messages"))) {
+    // Made writable by the share's group, so every user's station can save messages in it.
+    if (const Fault f = sharedfs::makeDir(data.filePath(QStringLiteral("Messages")), st.gsDataPath)) {
         out.stop = StartUpStop::PortInvalid;
-        out.fault = {errnum::PathFileAccessError,
-                     QStringLiteral("Cannot create the folder ") + data.filePath(QStringLiteral("Messages"))};
+        out.fault = {errnum::PathFileAccessError, QStringLiteral("Cannot create the folder ") +
+                                                      data.filePath(QStringLiteral("Messages")) +
+                                                      QStringLiteral(": ") + f.description};
         return out;
     }
     st.gsMsgPath = st.gsDataPath + QStringLiteral("/Messages");

@@ -73,9 +73,18 @@ TEST_F(Program, StartsOnAnEmptyDataFolder)
     startStation(p, {QStringLiteral("--config"), ini}, runtime);
     ASSERT_TRUE(p.waitForStarted(10000));
     const QString sysIni = data + QStringLiteral("/CorvidelSys.ini");
-    EXPECT_TRUE(corvidel::test::waitFor([&] { return QFileInfo::exists(sysIni); }, 30000));
+    // The start-up writes the default port, then the profile read writes its own defaults; the
+    // file is complete once the last of them, the time format, is there. Checked whole, so the
+    // port line must come first and be exactly the default.
+    const QByteArray settled = "[WinSock]\r\nPort=5891\r\n"
+                               "[Profile]\r\nType=login\r\n"
+                               "[Signature]\r\nType=login\r\n"
+                               "[Messages]\r\nShowRecent=false\r\n"
+                               "[Time]\r\nFormat=12hr\r\n";
+    EXPECT_TRUE(corvidel::test::waitFor([&] { return readAll(sysIni).endsWith("[Time]\r\nFormat=12hr\r\n"); },
+                                        30000));
     EXPECT_TRUE(QFileInfo(data + QStringLiteral("/Messages")).isDir());
-    EXPECT_EQ(readAll(sysIni), QByteArray("[WinSock]\r\nPort=5891\r\n"));
+    EXPECT_EQ(readAll(sysIni), settled);
     EXPECT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
     p.terminate();
     p.waitForFinished(10000);

@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QThread>
 
+#include <grp.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace corvidel::test {
 
 QByteArray readAll(const QString &path)
@@ -32,6 +39,51 @@ bool waitFor(const std::function<bool()> &done, int ms)
         QThread::msleep(1);
     }
     return true;
+}
+
+int asUnprivileged(const std::function<int()> &work)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        constexpr id_t nobody = 65534;
+        if (::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
+                ::setresuid(nobody, nobody, nobody) != 0)
+                ::_exit(125);
+        } else {
+            // An ordinary user may still hold capabilities in the test's user namespace.
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct none[2] = {};
+            if (::syscall(SYS_capset, &header, none) != 0)
+                ::_exit(125);
+        }
+        ::_exit(work());
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+std::optional<gid_t> otherGroup()
+{
+    const gid_t own = ::getegid();
+    if (::geteuid() == 0)
+        return own == 65534 ? gid_t(65533) : gid_t(65534);
+    gid_t groups[256];
+    const int n = ::getgroups(256, groups);
+    for (int i = 0; i < n; ++i) {
+        if (groups[i] != own)
+            return groups[i];
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QTemporaryDir> reachableTempDir()
+{
+    auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/corvidel-test-XXXXXX"));
+    ::chmod(QFile::encodeName(dir->path()).constData(), 0755);
+    return dir;
 }
 
 } // namespace corvidel::test

@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include <sys/types.h>
 
 namespace corvidel::test {
 
@@ -14,5 +18,16 @@ void writeAll(const QString &path, const QByteArray &bytes);
 
 // Runs the event loop until `done` holds or `ms` pass; returns whether it held.
 bool waitFor(const std::function<bool()> &done, int ms = 5000);
+
+// For tests of who may write what. Root, and a user with capabilities in the test's user
+// namespace, are not stopped by permission bits, so `work` runs in a child process without
+// them: root drops to the unprivileged user 65534, anyone else drops every capability.
+// Returns what `work` returned (-1 when the child did not end normally).
+int asUnprivileged(const std::function<int()> &work);
+// A group other than the effective one that this process may give its files (as root 65534,
+// else one of its supplementary groups); nothing when there is none.
+std::optional<gid_t> otherGroup();
+// A temporary folder that the unprivileged user of asUnprivileged can reach.
+std::unique_ptr<QTemporaryDir> reachableTempDir();
 
 } // namespace corvidel::test

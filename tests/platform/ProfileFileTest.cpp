@@ -1,10 +1,14 @@
 #include "platform/ProfileFile.h"
 #include "TestSupport.h"
 
+#include "platform/FileLock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -145,17 +149,19 @@ TEST(ProfileFile, Windows1252TextSurvivesAWrite)
 
 TEST(ProfileFile, FailedWriteLeavesTheFileAlone)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("ro.ini"));
+    const auto dir = test::reachableTempDir();
+    const QString file = dir->filePath(QStringLiteral("ro.ini"));
     writeAll(file, "[S]\r\nk=1\r\n");
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const Fault f =
-        writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file);
-    QFile::setPermissions(dir.path(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(f.isError());
+    // A read-only file in a read-only folder: a writable one would be written in place.
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray folder = QFile::encodeName(dir->path());
+    ::chmod(folder.constData(), 0555);
+    const int result = test::asUnprivileged([&] {
+        return writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("2"), file)
+            .number;
+    });
+    ::chmod(folder.constData(), 0755);
+    EXPECT_NE(result, 0);
     EXPECT_EQ(readAll(file), QByteArray("[S]\r\nk=1\r\n"));
 }
 
@@ -168,6 +174,169 @@ TEST(ProfileFile, RemoveKeyAndSection)
     EXPECT_EQ(readAll(file), QByteArray("[A]\r\ny=2\r\n[B]\r\nz=3\r\n"));
     ASSERT_FALSE(removePrivateProfileString(QStringLiteral("A"), QString(), file));
     EXPECT_EQ(readAll(file), QByteArray("[B]\r\nz=3\r\n"));
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+TEST(ProfileFile, AHeaderNeedsItsClosingBracket)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("h.ini"));
+    writeAll(file, "[A\r\nx=1\r\n");
+    QString out = QStringLiteral("stale");
+    getPrivateProfileString(QStringLiteral("A"), QStringLiteral("x"), QString(), out, 9, file);
+    EXPECT_EQ(out, QString());
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"), file));
+    EXPECT_EQ(readAll(file), QByteArray("[A\r\nx=1\r\n[A]\r\nx=2\r\n"));
+}
+
+struct RefusedCase
+{
+    const char *name;
+    const char *section;
+    const char *key;
+    const char *value;
+};
+
+class ProfileRefused : public ::testing::TestWithParam<RefusedCase>
+{
+};
+
+TEST_P(ProfileRefused, TextThatWouldAddLinesIsRefusedAndNothingWritten)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("CorvidelSys.ini"));
+    const QByteArray before = "[WinSock]\r\nPort=5891\r\n";
+    writeAll(file, before);
+    const RefusedCase &c = GetParam();
+    const Fault f = writePrivateProfileString(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                              QString::fromLatin1(c.value), file);
+    EXPECT_EQ(f.number, errnum::InvalidProcedureCall) << f.description.toStdString();
+    EXPECT_EQ(readAll(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileRefused,
+                         ::testing::Values(RefusedCase{"valueCrLf", "Main", "Password",
+                                                       "x\r\n[WinSock]\r\nPort=1"},
+                                           RefusedCase{"valueLf", "Main", "Password", "x\nPort=1"},
+                                           RefusedCase{"valueCr", "Main", "Password", "x\rPort=1"},
+                                           RefusedCase{"keyLf", "Main", "Pass\nPort", "1"},
+                                           RefusedCase{"keyEquals", "WinSock", "Port=1 ; ", "2"},
+                                           RefusedCase{"sectionCr", "Main\r[WinSock]", "Port", "1"},
+                                           RefusedCase{"sectionBracket", "Win]Sock", "Port", "1"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProfileFile, AFileThatCannotBeReadIsNotRewritten)
+{
+    QTemporaryDir dir;
+    // A link to itself cannot be opened (ELOOP), and a folder cannot be read (EISDIR): neither
+    // is "no file yet".
+    const QString loop = dir.filePath(QStringLiteral("loop.ini"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString &file : {loop, folder}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_TRUE(
+            writePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), QStringLiteral("1"), file)
+                .isError());
+        EXPECT_TRUE(removePrivateProfileString(QStringLiteral("S"), QStringLiteral("k"), file).isError());
+    }
+    EXPECT_TRUE(S_ISLNK(statOf(loop).st_mode));
+    EXPECT_TRUE(S_ISDIR(statOf(folder).st_mode));
+    EXPECT_EQ(QDir(dir.path())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
+              2);
+}
+
+TEST(ProfileFile, AReplacedFileKeepsItsModeAndGroup)
+{
+    // Without a second group to give, the mode is still checked.
+    const gid_t group = test::otherGroup().value_or(::getegid());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("CorvidelSys.ini"));
+    writeAll(file, "[WinSock]\r\nPort=5891\r\n");
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(::chown(name.constData(), uid_t(-1), group), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0660), 0);
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"), file));
+    EXPECT_EQ(readAll(file), QByteArray("[WinSock]\r\nPort=5891\r\n[Main]\r\nk=v\r\n"));
+    const struct stat after = statOf(file);
+    EXPECT_EQ(after.st_mode & 07777, 0660u);
+    EXPECT_EQ(after.st_gid, group);
+}
+
+struct InPlaceCase
+{
+    const char *name;
+    mode_t folderMode;
+    bool needsRoot; // the file's group is one the writer may not give
+};
+
+class ProfileInPlace : public ::testing::TestWithParam<InPlaceCase>
+{
+};
+
+TEST_P(ProfileInPlace, AWritableFileInAFolderThatRefusesAReplacementIsWrittenInPlace)
+{
+    const InPlaceCase &c = GetParam();
+    if (c.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "only root can give the file a group its writer is not in";
+    const auto dir = test::reachableTempDir();
+    const QString file = dir->filePath(QStringLiteral("CorvidelSys.ini"));
+    writeAll(file, "[WinSock]\r\nPort=5891\r\n[Main]\r\nk=old value\r\n");
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(::chmod(name.constData(), 0666), 0);
+    const struct stat before = statOf(file);
+    const QByteArray folder = QFile::encodeName(dir->path());
+    ASSERT_EQ(::chmod(folder.constData(), c.folderMode), 0);
+    const int result = test::asUnprivileged([&] {
+        return writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"),
+                                         file)
+            .number;
+    });
+    ::chmod(folder.constData(), 0755);
+    EXPECT_EQ(result, 0);
+    // Shorter than before: the rest is cut, nothing of the old text is left behind.
+    EXPECT_EQ(readAll(file), QByteArray("[WinSock]\r\nPort=5891\r\n[Main]\r\nk=v\r\n"));
+    const struct stat after = statOf(file);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileInPlace,
+                         ::testing::Values(InPlaceCase{"readOnlyFolder", 0555, false},
+                                           InPlaceCase{"groupNotTheWriters", 0777, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProfileFile, AFileLockedByAnotherStationIsNotWrittenAfterAWait)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("CorvidelSys.ini"));
+    const QByteArray before = "[WinSock]\r\nPort=5891\r\n";
+    writeAll(file, before);
+    // Another opening holds the lock, as another station's read-modify-write would.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FileLock other;
+    ASSERT_FALSE(other.acquire(fd, file));
+    const Fault f = writePrivateProfileString(QStringLiteral("WinSock"), QStringLiteral("Port"),
+                                              QStringLiteral("1"), file);
+    other.release();
+    ::close(fd);
+    EXPECT_EQ(f.number, errnum::PermissionDenied) << f.description.toStdString();
+    EXPECT_EQ(readAll(file), before);
 }
 
 } // namespace

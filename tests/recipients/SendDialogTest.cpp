@@ -290,6 +290,37 @@ TEST_F(SendDialogTest, SendWithNothingSelectedSavesTheFileAndPreparesNoDatagram)
     }
 }
 
+TEST_F(SendDialogTest, TwoSendsInTheSameSecondKeepBothMessageFiles)
+{
+    addUsers({"ann"});
+    clockTime = QDateTime(QDate(2024, 3, 5), QTime(15, 7, 59));
+    // Another station's message of the same second is already there.
+    const QString taken = QDir(st.gsMsgPath).filePath(QStringLiteral("20240305150759.rtf"));
+    test::writeAll(taken, "{\\rtf1 another station}");
+    open();
+    clickRows({"ann"});
+    send();
+    const QString second = QStringLiteral("20240305150800.rtf");
+    EXPECT_EQ(messageFiles(), (QStringList{QStringLiteral("20240305150759.rtf"), second}));
+    EXPECT_EQ(test::readAll(taken), QByteArray("{\\rtf1 another station}"));
+    EXPECT_EQ(ParsedDatagram::parse(st.gsSendList[1]).messageFile(), second);
+
+    // This station's own next message in that same second moves on again.
+    open();
+    clickRows({"ann"});
+    send();
+    const QString third = QStringLiteral("20240305150801.rtf");
+    EXPECT_EQ(messageFiles(), (QStringList{QStringLiteral("20240305150759.rtf"), second, third}));
+    EXPECT_EQ(ParsedDatagram::parse(st.gsSendList[1]).messageFile(), third);
+    EXPECT_EQ(clockReadings, 2);
+    for (const QString &name : {second, third}) {
+        QTextDocument saved;
+        ASSERT_TRUE(richtext::loadRtfFile(saved, QDir(st.gsMsgPath).filePath(name)));
+        // The "From:" line tells the time of the name taken, into the next minute here.
+        EXPECT_EQ(saved.lastBlock().text(), QStringLiteral("From: Ada Admin, 3/5/24 @ 3:08 pm"));
+    }
+}
+
 TEST_F(SendDialogTest, AFailedSaveIsReportedAndKeepsTheDialogOpen)
 {
     addUsers({"ann"});
