@@ -2,6 +2,7 @@
 // decisions must neither crash nor disagree with the split they are built on. Opens no
 // sockets.
 
+#include "platform/Signing.h"
 #include "protocol/Datagram.h"
 
 #include <QByteArray>
@@ -9,7 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 using namespace corvidel;
 
@@ -23,9 +27,29 @@ void check(bool condition)
 
 } // namespace
 
+// A key the fuzzer cannot know: nothing it makes may pass for signed by it.
+static signing::Verifier &verifier()
+{
+    static signing::Verifier v = [] {
+        signing::KeyPair key;
+        const QString path = QStringLiteral("/tmp/corvidel-fuzz-%1.key").arg(::getpid());
+        signing::createKeyFile(path, true, key);
+        std::remove(path.toLocal8Bit().constData());
+        return signing::Verifier({{key.publicKey, QString()}});
+    }();
+    return v;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    // The signature field: taken off whole or not at all, and never verified.
+    QByteArray unsignedPart;
+    const signing::Check signature = verifier().check(bytes, 1797000000, unsignedPart);
+    check(signature != signing::Check::Verified && signature != signing::Check::Replayed);
+    check(bytes.startsWith(unsignedPart));
+    check(signature == signing::Check::Unsigned ? unsignedPart == bytes : bytes.at(unsignedPart.size()) == '|');
     const ParsedDatagram d = ParsedDatagram::fromBytes(bytes);
 
     // Every byte is one character, and the text goes back to the same bytes.
