@@ -1,5 +1,7 @@
 #include "StationWindow.h"
 
+#include "TestSupport.h"
+
 #include "app/EditorCommands.h"
 #include "app/StationTray.h"
 #include "richtext/Rtf.h"
@@ -693,6 +695,33 @@ TEST_F(EditorPrintTest, AsksForTheEditorLastFocusedAndPrintsOnYes)
         p.start(pdftotext, {pdf, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished());
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QLatin1String(r.text)));
+    }
+}
+
+TEST_F(EditorPrintTest, AnOutputThatCannotBeOpenedIsReported)
+{
+    activate();
+    // A folder that does not exist, and a "folder" that is a file: root cannot write there
+    // either.
+    test::writeAll(dir.filePath(QStringLiteral("plain")), "not a folder");
+    for (const QString &target : {dir.filePath(QStringLiteral("missing/printed.pdf")),
+                                  dir.filePath(QStringLiteral("plain/printed.pdf"))}) {
+        SCOPED_TRACE(target.toStdString());
+        box.clear();
+        printer.setOutputFileName(target);
+        out->setPlainText(QStringLiteral("Hello printer"));
+        out->setFocus();
+        box.answerNext(2);
+        button(QStringLiteral("cmdPrint"))->click();
+
+        ASSERT_EQ(box.shown().size(), 2);
+        const auto &report = box.shown().at(1);
+        EXPECT_FALSE(report.own);
+        EXPECT_EQ(report.text, QStringLiteral("frmCorvidel cmdPrint Click Error #  482\rPrinter error (") + target +
+                                   QLatin1Char(')'));
+        EXPECT_EQ(report.caption, QStringLiteral("Corvidel"));
+        EXPECT_EQ(report.icon, MessageBox::Icon::Exclamation);
+        EXPECT_EQ(QApplication::focusWidget(), out);
     }
 }
 
