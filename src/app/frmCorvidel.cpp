@@ -143,7 +143,7 @@ void frmCorvidel::ensureWindow()
             goToTray();
     });
     connect(m_store, &MessageStore::openLink, this,
-            [this](const QString &address) { modGeneral::LaunchBrowser(*st.msgBox, this, address); });
+            [this](const QString &address) { modGeneral::LaunchMessageLink(*st.msgBox, this, address); });
     connectMenus();
     m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.

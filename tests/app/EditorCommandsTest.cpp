@@ -572,14 +572,22 @@ TEST_F(EditorCommandsTest, FocusTracksTheEditorLastFocused)
     EXPECT_EQ(st->gsRtfFocus, QStringLiteral("in"));
 }
 
-// Takes the http URLs the program opens instead of the desktop's browser.
+// Takes the http and file URLs the program opens instead of the desktop's browser.
 class UrlCatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
     QList<QUrl> urls;
 
 public Q_SLOTS:
@@ -603,6 +611,33 @@ TEST_F(EditorCommandsTest, DoubleClickOpensTheSpanAroundTheCaret)
     doubleClickAt(23);
     EXPECT_EQ(browser.urls.size(), 1);
     EXPECT_TRUE(box.shown().isEmpty());
+}
+
+TEST_F(EditorCommandsTest, ALinkInAReceivedMessageOpensOnlyOnTheWebOrMail)
+{
+    activate();
+    UrlCatcher desktop;
+    const QString text = QStringLiteral("see <file:///etc/passwd> or </etc/passwd> or <www.example.org>");
+    in->setPlainText(text);
+    const auto doubleClickAt = [&](qsizetype pos) {
+        QTextCursor c(in->document());
+        c.setPosition(int(pos));
+        QTest::mouseDClick(in->viewport(), Qt::LeftButton, {}, in->cursorRect(c).center());
+    };
+
+    doubleClickAt(text.indexOf(u"passwd") + 2);
+    doubleClickAt(text.indexOf(u"</etc") + 3);
+    EXPECT_TRUE(desktop.urls.isEmpty());
+    ASSERT_EQ(box.shown().size(), 2);
+    EXPECT_EQ(box.shown().at(0).text,
+              QStringLiteral("Only web and mail links of a message can be opened:\rfile:///etc/passwd"));
+    EXPECT_EQ(box.shown().at(0).caption, QStringLiteral("Corvidel"));
+    EXPECT_EQ(box.shown().at(1).text, QStringLiteral("Only web and mail links of a message can be opened:\r/etc/passwd"));
+
+    doubleClickAt(text.indexOf(u"example") + 2);
+    ASSERT_EQ(desktop.urls.size(), 1);
+    EXPECT_EQ(desktop.urls[0], QUrl(QStringLiteral("http://www.example.org")));
+    EXPECT_EQ(box.shown().size(), 2);
 }
 
 class EditorPrintTest : public EditorCommandsTest
