@@ -59,7 +59,8 @@ QUrl messageLinkUrl(const QString &text)
         return {};
     // A span over several lines, or with control characters in it, is no address.
     for (const QChar c : address) {
-        if (c.category() == QChar::Other_Control || c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+        if (c.category() == QChar::Other_Control || c == QChar::ParagraphSeparator ||
+            c == QChar::LineSeparator)
             return {};
     }
     // Paths are files of this machine, whatever the guess below would make of them.
@@ -75,7 +76,8 @@ QUrl messageLinkUrl(const QString &text)
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("mailto"))
         return url.path().isEmpty() ? QUrl() : url;
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("ftp")) &&
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("ftp")) &&
         !url.host().isEmpty())
         return url;
     return {};

@@ -632,7 +632,8 @@ TEST_F(EditorCommandsTest, ALinkInAReceivedMessageOpensOnlyOnTheWebOrMail)
     EXPECT_EQ(box.shown().at(0).text,
               QStringLiteral("Only web and mail links of a message can be opened:\rfile:///etc/passwd"));
     EXPECT_EQ(box.shown().at(0).caption, QStringLiteral("Corvidel"));
-    EXPECT_EQ(box.shown().at(1).text, QStringLiteral("Only web and mail links of a message can be opened:\r/etc/passwd"));
+    EXPECT_EQ(box.shown().at(1).text,
+              QStringLiteral("Only web and mail links of a message can be opened:\r/etc/passwd"));
 
     doubleClickAt(text.indexOf(u"example") + 2);
     ASSERT_EQ(desktop.urls.size(), 1);
@@ -752,8 +753,8 @@ TEST_F(EditorPrintTest, AnOutputThatCannotBeOpenedIsReported)
         ASSERT_EQ(box.shown().size(), 2);
         const auto &report = box.shown().at(1);
         EXPECT_FALSE(report.own);
-        EXPECT_EQ(report.text, QStringLiteral("frmCorvidel cmdPrint Click Error #  482\rPrinter error (") + target +
-                                   QLatin1Char(')'));
+        EXPECT_EQ(report.text, QStringLiteral("frmCorvidel cmdPrint Click Error #  482\rPrinter error (") +
+                                   target + QLatin1Char(')'));
         EXPECT_EQ(report.caption, QStringLiteral("Corvidel"));
         EXPECT_EQ(report.icon, MessageBox::Icon::Exclamation);
         EXPECT_EQ(QApplication::focusWidget(), out);

@@ -331,15 +331,18 @@ TEST(MessageStore, OnlyRegularFilesInsideTheMessagesFolderAreOpened)
         const char *what;
         bool shown;
     } rows[] = {
-        {4, "absolute link out of the folder", false}, {5, "relative link out of the folder", false},
-        {2, "FIFO", false},   {3, "link to /dev/zero", false},
+        {4, "absolute link out of the folder", false},
+        {5, "relative link out of the folder", false},
+        {2, "FIFO", false},
+        {3, "link to /dev/zero", false},
         {6, "link to /dev/tty", false},
         {7, "link inside the folder", true},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
         form.c.rtfMsgIn->setPlainText(QStringLiteral("before"));
-        form.store->addEntry({QStringLiteral("20240325140509"), fileNo(row.file), QStringLiteral("admin"), {}, {}});
+        form.store->addEntry(
+            {QStringLiteral("20240325140509"), fileNo(row.file), QStringLiteral("admin"), {}, {}});
         QSignalSpy finished(form.store.get(), &MessageStore::loadFinished);
         form.store->LoadMsgFile();
         ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
