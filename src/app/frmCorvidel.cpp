@@ -94,6 +94,7 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     connect(m_timFlash, &QTimer::timeout, this, &frmCorvidel::timFlash_Timer);
     connect(m_tray, &StationTray::leftClicked, this, &frmCorvidel::trayIcon_Click);
     connect(m_winSock, &Endpoint::datagramReceived, this, &frmCorvidel::winSock_DataArrival);
+    connect(m_winSock, &Endpoint::readDrained, this, &frmCorvidel::winSock_ReadDrained);
 }
 
 void frmCorvidel::ensureWindow()
@@ -291,7 +292,13 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     static const MessageIndex noMessages;
     const receive::Decision decision = receive::decide(st, datagram, m_store ? m_store->index() : noMessages);
     if (const auto *fault = std::get_if<receive::FieldFault>(&decision)) {
-        reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), fault->fault);
+        m_arrivalReports.post(QStringLiteral("frmCorvidel DataArrival"), fault->fault);
+        return;
+    }
+    if (const auto *stray = std::get_if<receive::StrayFieldFault>(&decision)) {
+        qCWarning(lcCorvidel).noquote()
+            << QStringLiteral("frmCorvidel DataArrival Error # %1 not shown:").arg(stray->fault.number)
+            << receive::describe(decision);
         return;
     }
     if (const auto *purge = std::get_if<receive::Purge>(&decision)) {
@@ -313,7 +320,7 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     ensureWindow();
     m_store->listNewMessage(*message);
     if (message->sound.fault) {
-        reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);
+        m_arrivalReports.post(QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);
         return;
     }
 
@@ -347,6 +354,15 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     if (trayless)
         StationTray::notify(QStringLiteral("New message from ") + message->entry.from, message->entry.file);
     m_store->ShowMsgCount();
+}
+
+void frmCorvidel::winSock_ReadDrained()
+{
+    // From the event loop rather than inside the read: the endpoint listens again by then, and
+    // the box's own event loop goes on receiving.
+    if (m_arrivalReports.hasPending())
+        QMetaObject::invokeMethod(
+            this, [this] { m_arrivalReports.showPending(*st.msgBox); }, Qt::QueuedConnection);
 }
 
 void frmCorvidel::PurgeMsgFiles()

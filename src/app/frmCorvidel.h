@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ErrorReport.h"
 #include "platform/SingleInstance.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
@@ -137,6 +138,8 @@ private:
     void readWorkArea();
     void setUpEndpoint();
     void winSock_DataArrival(const QByteArray &bytes);
+    // After a read: shows the reports its datagrams raised, once reception listens again.
+    void winSock_ReadDrained();
     void nameSeparators();
     // The program's own box with one "&OK", over this window.
     void showNotice(const QString &text);
@@ -154,6 +157,8 @@ private:
     MessageStore *m_store = nullptr;
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
+    // Reports raised by arriving datagrams; a box never stops reception.
+    ReportQueue m_arrivalReports;
 };
 
 } // namespace corvidel

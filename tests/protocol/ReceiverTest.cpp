@@ -235,18 +235,29 @@ TEST(Receiver, ShowRecentDecidesWhetherALaterMessageIsShownAtOnce)
     }
 }
 
-TEST(Receiver, TooFewFieldsIsAFaultEvenForAnotherStation)
+TEST(Receiver, TooFewFieldsIsAFaultForTheStationItNamesAndOnlyLoggedElsewhere)
 {
-    const char *texts[] = {"usr|pc07|admin", "usr|pc99|admin", "grp|xxxx", "ctu|pc07", "ctg", "pur"};
-    for (const char *text : texts) {
-        SCOPED_TRACE(text);
+    // pc07 is in groups 3 and 5.
+    const struct
+    {
+        const char *text;
+        bool named;
+    } rows[] = {
+        {"usr|pc07|admin", true}, {"usr| PC07 ", true},     {"usr|pc99|admin", false}, {"usr", false},
+        {"grp|ooxoo", true},      {"grp|xxxx|admin", true}, {"grp|xx", false},         {"grp||a", false},
+        {"ctu|pc07", true},       {"ctu|pc99", false},      {"ctg|oooox", true},       {"ctg|x", false},
+        {"ctg", false},           {"pur", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
         TestStation station;
         station.st.gbCtlIgnore = true;
         const Decision d =
-            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(text)), station.index);
-        const auto *f = std::get_if<FieldFault>(&d);
-        ASSERT_NE(f, nullptr) << describe(d).toStdString();
-        EXPECT_EQ(f->fault.number, errnum::SubscriptOutOfRange);
+            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(row.text)), station.index);
+        const auto *named = std::get_if<FieldFault>(&d);
+        const auto *stray = std::get_if<StrayFieldFault>(&d);
+        ASSERT_TRUE(row.named ? named != nullptr : stray != nullptr) << describe(d).toStdString();
+        EXPECT_EQ((row.named ? named->fault : stray->fault).number, errnum::SubscriptOutOfRange);
         // The fields are read before the control flag is looked at.
         EXPECT_TRUE(station.st.gbCtlIgnore);
     }
