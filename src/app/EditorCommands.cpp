@@ -1,5 +1,6 @@
 #include "EditorCommands.h"
 
+#include "platform/ErrorReport.h"
 #include "richtext/Rtf.h"
 #include "widgets/Browser.h"
 
@@ -30,6 +31,16 @@ namespace {
 QColor fromColorRef(std::uint32_t ref)
 {
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
+}
+
+Fault printerFault(const QPrinter &printer)
+{
+    const QString name =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+    QString text = QStringLiteral("Printer error");
+    if (!name.isEmpty())
+        text += QStringLiteral(" (") + name + QLatin1Char(')');
+    return {errnum::PrinterError, text};
 }
 
 // The leading whole number of a text, 0 when it has none, as the classic Val reads it.
@@ -412,7 +423,12 @@ void EditorCommands::cmdPrint_Click()
                 m_defaultPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer = m_defaultPrinter.get();
         }
-        doc->print(printer);
+        // QTextDocument::print says nothing when its painter cannot begin: the printer's state
+        // tells whether the job ever started.
+        if (printer->isValid())
+            doc->print(printer);
+        if (!printer->isValid() || printer->printerState() == QPrinter::Error)
+            reportError(*st.msgBox, QStringLiteral("frmCorvidel cmdPrint Click"), printerFault(*printer));
     }
     editor->setFocus();
 }

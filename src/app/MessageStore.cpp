@@ -1,11 +1,11 @@
 #include "MessageStore.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/SafeFile.h"
 #include "protocol/Datagram.h"
 #include "richtext/Rtf.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,6 +22,9 @@ namespace {
 
 // 0xC00000 as a Windows COLORREF (0x00BBGGRR): a dark blue.
 const QColor kLinkColour(0x00, 0x00, 0xC0);
+
+// The rich-text box's error for a file that is not RTF.
+constexpr int kInvalidFileFormat = 321;
 
 // A group box title takes "&" as a mnemonic; names from the network are shown as they are.
 QString plainTitle(QString text)
@@ -158,7 +161,7 @@ void MessageStore::LoadMsgFile()
 
     const QString file = datagram::trimBlanks(entry.file);
     // Only names inside the Messages folder are ever opened; anything else never loads.
-    m_loadPath = datagram::isPlainMessageFileName(file) ? QDir(st.gsMsgPath).filePath(file) : QString();
+    m_loadFile = datagram::isPlainMessageFileName(file) ? file : QString();
     m_attempt = 0;
     attemptLoad();
 }
@@ -166,7 +169,15 @@ void MessageStore::LoadMsgFile()
 void MessageStore::attemptLoad()
 {
     ++m_attempt;
-    if (!m_loadPath.isEmpty() && richtext::loadRtfFile(*c.rtfMsgIn->document(), m_loadPath)) {
+    // The name comes from the network: a FIFO, a device or a link out of the folder in its
+    // place fails the attempt instead of freezing the station or showing another file.
+    Fault fault{errnum::BadFileNameOrNumber, QStringLiteral("Bad file name or number")};
+    QByteArray data;
+    if (!m_loadFile.isEmpty())
+        fault = safefile::readRegularFileIn(st.gsMsgPath, m_loadFile, richtext::MaxFileBytes, data);
+    if (!fault && !richtext::readRtf(*c.rtfMsgIn->document(), data))
+        fault = {kInvalidFileFormat, QStringLiteral("Invalid file format")};
+    if (!fault) {
         MarkLinks();
         endLoad();
         Q_EMIT loadFinished(true);
@@ -176,6 +187,7 @@ void MessageStore::attemptLoad()
         m_retry.start();
         return;
     }
+    qCWarning(lcCorvidel).noquote() << "message file" << m_loadFile << "not shown:" << fault.description;
     endLoad();
     c.rtfMsgIn->setPlainText(expiredText());
     ShowMsgCount();

@@ -107,7 +107,7 @@ private:
     MessageIndex m_index;
     QList<QTreeWidgetItem *> m_items; // lvMsg's rows, in index order
     QTimer m_retry;
-    QString m_loadPath;
+    QString m_loadFile; // in the Messages folder; empty when the name was not a plain one
     int m_attempt = 0;
     bool m_hourglass = false;
     QObject *m_inViewport = nullptr;

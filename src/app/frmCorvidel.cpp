@@ -97,6 +97,7 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     connect(m_timFlash, &QTimer::timeout, this, &frmCorvidel::timFlash_Timer);
     connect(m_tray, &StationTray::leftClicked, this, &frmCorvidel::trayIcon_Click);
     connect(m_winSock, &Endpoint::datagramReceived, this, &frmCorvidel::winSock_DataArrival);
+    connect(m_winSock, &Endpoint::readDrained, this, &frmCorvidel::winSock_ReadDrained);
 }
 
 void frmCorvidel::ensureWindow()
@@ -146,7 +147,7 @@ void frmCorvidel::ensureWindow()
             goToTray();
     });
     connect(m_store, &MessageStore::openLink, this,
-            [this](const QString &address) { modGeneral::LaunchBrowser(*st.msgBox, this, address); });
+            [this](const QString &address) { modGeneral::LaunchMessageLink(*st.msgBox, this, address); });
     connectMenus();
     m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.
@@ -334,7 +335,13 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     const receive::Decision decision =
         receive::decide(st, datagram, m_store ? m_store->index() : noMessages, auth);
     if (const auto *fault = std::get_if<receive::FieldFault>(&decision)) {
-        reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), fault->fault);
+        m_arrivalReports.post(QStringLiteral("frmCorvidel DataArrival"), fault->fault);
+        return;
+    }
+    if (const auto *stray = std::get_if<receive::StrayFieldFault>(&decision)) {
+        qCWarning(lcCorvidel).noquote()
+            << QStringLiteral("frmCorvidel DataArrival Error # %1 not shown:").arg(stray->fault.number)
+            << receive::describe(decision);
         return;
     }
     if (const auto *purge = std::get_if<receive::Purge>(&decision)) {
@@ -361,7 +368,7 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     ensureWindow();
     m_store->listNewMessage(*message);
     if (message->sound.fault) {
-        reportError(*st.msgBox, QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);
+        m_arrivalReports.post(QStringLiteral("frmCorvidel DataArrival"), message->sound.fault);
         return;
     }
 
@@ -415,11 +422,17 @@ void frmCorvidel::carryOut(ControlAction action, const ParsedDatagram &datagram)
         modGeneral::WinShutDownForce();
         return;
     case ControlAction::UpdUsr:
-        if (GetUserSettings()) {
-            SetUsrForm();
-            if (ui && st.gsUsrMode == QLatin1String("a"))
-                SetUsrDefaults();
+        // A profile that cannot be read now leaves the station as it was; the report waits
+        // until the read is over.
+        if (const Fault f = modCorvidel::GetUserSettings(st)) {
+            m_arrivalReports.post(QString(modCorvidel::UserDataWhere), f);
+            return;
         }
+        if (lblMsgUser)
+            lblMsgUser->setText(modCorvidel::userLabelCaption(st));
+        SetUsrForm();
+        if (ui && st.gsUsrMode == QLatin1String("a"))
+            SetUsrDefaults();
         if (ui)
             update();
         return;
@@ -429,13 +442,13 @@ void frmCorvidel::carryOut(ControlAction action, const ParsedDatagram &datagram)
         if (!f)
             f = modGeneral::ShellA(commandLine);
         if (f)
-            reportError(*st.msgBox, where, f);
+            m_arrivalReports.post(where, f);
         return;
     }
     case ControlAction::PlyWav: {
         QString sound;
         if (const Fault f = datagram.actionArgument(3, sound)) {
-            reportError(*st.msgBox, where, f);
+            m_arrivalReports.post(where, f);
             return;
         }
         modGeneral::PlayWavFile(soundPlayer(), datagram::soundNameWithoutWav(sound), QStringLiteral("async"));
@@ -444,7 +457,7 @@ void frmCorvidel::carryOut(ControlAction action, const ParsedDatagram &datagram)
     case ControlAction::MsgBox: {
         MsgBoxArguments box;
         if (const Fault f = datagram.msgBoxArguments(box)) {
-            reportError(*st.msgBox, where, f);
+            m_arrivalReports.post(where, f);
             return;
         }
         static constexpr MessageBox::Icon icons[] = {MessageBox::Icon::Information, MessageBox::Icon::Exclamation,
@@ -459,6 +472,15 @@ void frmCorvidel::carryOut(ControlAction action, const ParsedDatagram &datagram)
     case ControlAction::Unknown:
         break;
     }
+}
+
+void frmCorvidel::winSock_ReadDrained()
+{
+    // From the event loop rather than inside the read: the endpoint listens again by then, and
+    // the box's own event loop goes on receiving.
+    if (m_arrivalReports.hasPending())
+        QMetaObject::invokeMethod(
+            this, [this] { m_arrivalReports.showPending(*st.msgBox); }, Qt::QueuedConnection);
 }
 
 void frmCorvidel::PurgeMsgFiles()

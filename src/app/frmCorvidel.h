@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Signing.h"
+#include "platform/ErrorReport.h"
 #include "platform/SingleInstance.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
@@ -144,6 +145,8 @@ private:
     void loadKeys();
     // A verified control action addressed to this station.
     void carryOut(ControlAction action, const ParsedDatagram &datagram);
+    // After a read: shows the reports its datagrams raised, once reception listens again.
+    void winSock_ReadDrained();
     void nameSeparators();
     // The program's own box with one "&OK", over this window.
     void showNotice(const QString &text);
@@ -162,6 +165,8 @@ private:
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
     signing::Verifier m_verifier;
+    // Reports raised by arriving datagrams; a box never stops reception.
+    ReportQueue m_arrivalReports;
 };
 
 } // namespace corvidel

@@ -31,6 +31,7 @@ inline constexpr int DeviceIoError = 57;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccessError = 75;
 inline constexpr int PathNotFound = 76;
+inline constexpr int PrinterError = 482;
 } // namespace errnum
 
 } // namespace corvidel

@@ -57,6 +57,14 @@ int ConsoleMessageBox::ownBox(MsgBoxBlock &block)
     return block.iResult;
 }
 
+int ScriptedMessageBox::record(const Shown &shown)
+{
+    m_shown.append(shown);
+    if (m_whileShown)
+        m_whileShown(shown);
+    return shown.answer;
+}
+
 int ScriptedMessageBox::standardBox(const QString &text, const QString &caption, Icon icon)
 {
     Shown s;
@@ -68,8 +76,7 @@ int ScriptedMessageBox::standardBox(const QString &text, const QString &caption,
         s.answer = m_script.front();
         m_script.pop_front();
     }
-    m_shown.append(s);
-    return s.answer;
+    return record(s);
 }
 
 int ScriptedMessageBox::ownBox(MsgBoxBlock &block)
@@ -87,8 +94,7 @@ int ScriptedMessageBox::ownBox(MsgBoxBlock &block)
         s.answer = m_script.front();
         m_script.pop_front();
     }
-    m_shown.append(s);
-    block.iResult = s.answer;
+    block.iResult = record(s);
     clearMsgBoxBlock(block);
     return block.iResult;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 
 namespace corvidel {
 
@@ -33,12 +34,19 @@ public:
     int standardBox(const QString &text, const QString &caption, Icon icon) override;
     int ownBox(MsgBoxBlock &block) override;
 
+    // Called with each box once it is recorded, before the box returns: as long as it runs, the
+    // box counts as open (a real box runs a nested event loop meanwhile).
+    void whileShown(std::function<void(const Shown &)> callback) { m_whileShown = std::move(callback); }
+
     const QList<Shown> &shown() const { return m_shown; }
     void clear() { m_shown.clear(); }
 
 private:
+    int record(const Shown &shown);
+
     std::deque<int> m_script;
     QList<Shown> m_shown;
+    std::function<void(const Shown &)> m_whileShown;
 };
 
 } // namespace corvidel

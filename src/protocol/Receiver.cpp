@@ -93,10 +93,12 @@ Decision decide(Station &st, const ParsedDatagram &d, const MessageIndex &index,
     default:
         break;
     }
-    // Every field is read before anything is compared, so a short datagram is a fault even
-    // when it is not for this station.
-    if (Fault f = d.checkFields())
-        return FieldFault{f};
+    // A short datagram is a fault only for the station it names.
+    if (Fault f = d.checkFields()) {
+        const bool named =
+            d.command() != Command::Pur && d.hasField(1) && d.addresses(st.gsUserName, st.gsUsrGroups);
+        return named ? Decision(FieldFault{f}) : Decision(StrayFieldFault{f, d.text()});
+    }
 
     switch (d.command()) {
     case Command::Usr:
@@ -129,6 +131,12 @@ QString describe(const Decision &decision)
         QString operator()(const FieldFault &f) const
         {
             return QStringLiteral("too few fields (error %1)").arg(f.fault.number);
+        }
+        QString operator()(const StrayFieldFault &f) const
+        {
+            return QStringLiteral("too few fields (error %1) in a datagram not for this station: %2")
+                .arg(f.fault.number)
+                .arg(printable(f.text));
         }
         QString operator()(const NewMessage &m) const
         {

@@ -24,11 +24,22 @@ struct Ignore
     friend bool operator==(const Ignore &, const Ignore &) = default;
 };
 
-// Fewer fields than the command uses: the window shows the error report
-// "frmCorvidel DataArrival Error # " and does nothing else.
+// Fewer fields than the command uses, in a datagram that names this station: the window shows
+// the error report "frmCorvidel DataArrival Error # " and does nothing else.
 struct FieldFault
 {
     Fault fault;
+};
+
+// Fewer fields than the command uses, in a datagram that names another station or no one:
+// only logged, so that one malformed broadcast does not put a box on every screen of the LAN.
+// A short "usr" or "ctu" names the recipient of field 1, a short "grp" or "ctg" the groups of
+// its flags in field 1 (compared as a whole datagram's would be); one without field 1, and a
+// "pur" without its file, names no one.
+struct StrayFieldFault
+{
+    Fault fault;
+    QString text; // the datagram, for the log
 };
 
 // The beep, or a sound file of the program folder.
@@ -113,8 +124,8 @@ struct ControlIgnored
     friend bool operator==(const ControlIgnored &, const ControlIgnored &) = default;
 };
 
-using Decision = std::variant<Ignore, FieldFault, NewMessage, Duplicate, UnsafeFileName, Purge,
-                              SchedulerActive, Control, ControlRefused, ControlIgnored>;
+using Decision = std::variant<Ignore, FieldFault, StrayFieldFault, NewMessage, Duplicate, UnsafeFileName,
+                              Purge, SchedulerActive, Control, ControlRefused, ControlIgnored>;
 
 // What the signature check said of the datagram, and whether the station trusts any key.
 struct Authenticity

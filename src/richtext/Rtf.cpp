@@ -11,9 +11,6 @@ namespace corvidel::richtext {
 
 namespace {
 
-// A message is small; anything far larger is not one and would only stall the window.
-constexpr qint64 kMaxFileSize = 256 * 1024 * 1024;
-
 bool isBullet(const QTextList *list)
 {
     if (!list)
@@ -33,7 +30,7 @@ bool loadRtfFile(QTextDocument &document, const QString &path, QString *error)
             *error = file.errorString();
         return false;
     }
-    if (file.size() > kMaxFileSize) {
+    if (file.size() > MaxFileBytes) {
         if (error)
             *error = QStringLiteral("File too large");
         return false;

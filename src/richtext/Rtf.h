@@ -9,6 +9,10 @@ class QTextDocument;
 // RTF reading and writing over QTextDocument: the message files every station exchanges.
 namespace corvidel::richtext {
 
+// The largest message file read. A message is small; anything far larger is not one and would
+// only stall the window.
+inline constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
+
 // Whether the bytes start as an RTF file does ("{\rtf", leading blanks allowed).
 bool isRtf(const QByteArray &data);
 

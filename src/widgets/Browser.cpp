@@ -30,11 +30,10 @@ QString findBrowser()
     return {};
 }
 
-void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address)
+namespace {
+
+void openInBrowser(MessageBox &box, const QUrl &url, const QString &address)
 {
-    // The desktop places the browser's window itself.
-    Q_UNUSED(owner);
-    const QUrl url = browserUrl(address);
     if (url.isValid() && QDesktopServices::openUrl(url))
         return;
     // Looked for only now: a URL handler of the process or a portal may open what no
@@ -42,6 +41,59 @@ void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address)
     const QString text = findBrowser().isEmpty() ? QStringLiteral("Could not find Browser")
                                                  : QStringLiteral("Could not find ") + address;
     box.standardBox(text, QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
+}
+
+} // namespace
+
+void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address)
+{
+    // The desktop places the browser's window itself.
+    Q_UNUSED(owner);
+    openInBrowser(box, browserUrl(address), address);
+}
+
+QUrl messageLinkUrl(const QString &text)
+{
+    const QString address = text.trimmed();
+    if (address.isEmpty())
+        return {};
+    // A span over several lines, or with control characters in it, is no address.
+    for (const QChar c : address) {
+        if (c.category() == QChar::Other_Control || c == QChar::ParagraphSeparator ||
+            c == QChar::LineSeparator)
+            return {};
+    }
+    // Paths are files of this machine, whatever the guess below would make of them.
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('~'), QLatin1Char('.'), QLatin1Char('\\')}) {
+        if (address.startsWith(c))
+            return {};
+    }
+    // No working folder: a name is never looked up as a file of the current folder.
+    const QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid())
+        return {};
+    // QUrl keeps schemes in lower case, however they were written.
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("mailto"))
+        return url.path().isEmpty() ? QUrl() : url;
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+         scheme == QLatin1String("ftp")) &&
+        !url.host().isEmpty())
+        return url;
+    return {};
+}
+
+void LaunchMessageLink(MessageBox &box, QWidget *owner, const QString &text)
+{
+    Q_UNUSED(owner);
+    const QUrl url = messageLinkUrl(text);
+    if (url.isEmpty()) {
+        qCWarning(lcCorvidel) << "link of a message refused:" << text;
+        box.standardBox(QStringLiteral("Only web and mail links of a message can be opened:\r") + text,
+                        QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
+        return;
+    }
+    openInBrowser(box, url, text);
 }
 
 QString mailtoText(const QString &address, const QString &subject, const QString &body)

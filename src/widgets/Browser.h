@@ -27,6 +27,16 @@ QString findBrowser();
 // exclamation icon and the caption "Corvidel". `owner` is the asking window.
 void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address);
 
+// The URL a link of a received message opens: http, https or ftp with a host, or mailto with
+// an address; a bare host name ("www.example.org") as http, as LaunchBrowser takes it. Any
+// other address (a path, a file: URL, any other scheme) is never opened: the URL is empty.
+QUrl messageLinkUrl(const QString &text);
+
+// Opens a link double-clicked in a received message, as LaunchBrowser does, when
+// messageLinkUrl takes it; anything else is refused with a box (exclamation, caption
+// "Corvidel") and never reaches the desktop.
+void LaunchMessageLink(MessageBox &box, QWidget *owner, const QString &text);
+
 // The mail link: "mailto:" put in front unless the address starts with it in any letter
 // case, then "?Subject=" and the subject when there is one, then "?" (no subject) or "&"
 // and "Body=" and the body when there is one. Subject and body are percent-encoded as UTF-8.

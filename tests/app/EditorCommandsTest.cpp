@@ -1,5 +1,7 @@
 #include "StationWindow.h"
 
+#include "TestSupport.h"
+
 #include "app/EditorCommands.h"
 #include "app/StationTray.h"
 #include "richtext/Rtf.h"
@@ -584,14 +586,22 @@ TEST_F(EditorCommandsTest, FocusTracksTheEditorLastFocused)
     EXPECT_EQ(st->gsRtfFocus, QStringLiteral("in"));
 }
 
-// Takes the http URLs the program opens instead of the desktop's browser.
+// Takes the http and file URLs the program opens instead of the desktop's browser.
 class UrlCatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
     QList<QUrl> urls;
 
 public Q_SLOTS:
@@ -615,6 +625,34 @@ TEST_F(EditorCommandsTest, DoubleClickOpensTheSpanAroundTheCaret)
     doubleClickAt(23);
     EXPECT_EQ(browser.urls.size(), 1);
     EXPECT_TRUE(box.shown().isEmpty());
+}
+
+TEST_F(EditorCommandsTest, ALinkInAReceivedMessageOpensOnlyOnTheWebOrMail)
+{
+    activate();
+    UrlCatcher desktop;
+    const QString text = QStringLiteral("see <file:///etc/passwd> or </etc/passwd> or <www.example.org>");
+    in->setPlainText(text);
+    const auto doubleClickAt = [&](qsizetype pos) {
+        QTextCursor c(in->document());
+        c.setPosition(int(pos));
+        QTest::mouseDClick(in->viewport(), Qt::LeftButton, {}, in->cursorRect(c).center());
+    };
+
+    doubleClickAt(text.indexOf(u"passwd") + 2);
+    doubleClickAt(text.indexOf(u"</etc") + 3);
+    EXPECT_TRUE(desktop.urls.isEmpty());
+    ASSERT_EQ(box.shown().size(), 2);
+    EXPECT_EQ(box.shown().at(0).text,
+              QStringLiteral("Only web and mail links of a message can be opened:\rfile:///etc/passwd"));
+    EXPECT_EQ(box.shown().at(0).caption, QStringLiteral("Corvidel"));
+    EXPECT_EQ(box.shown().at(1).text,
+              QStringLiteral("Only web and mail links of a message can be opened:\r/etc/passwd"));
+
+    doubleClickAt(text.indexOf(u"example") + 2);
+    ASSERT_EQ(desktop.urls.size(), 1);
+    EXPECT_EQ(desktop.urls[0], QUrl(QStringLiteral("http://www.example.org")));
+    EXPECT_EQ(box.shown().size(), 2);
 }
 
 class EditorPrintTest : public EditorCommandsTest
@@ -707,6 +745,33 @@ TEST_F(EditorPrintTest, AsksForTheEditorLastFocusedAndPrintsOnYes)
         p.start(pdftotext, {pdf, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished());
         EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(QLatin1String(r.text)));
+    }
+}
+
+TEST_F(EditorPrintTest, AnOutputThatCannotBeOpenedIsReported)
+{
+    activate();
+    // A folder that does not exist, and a "folder" that is a file: root cannot write there
+    // either.
+    test::writeAll(dir.filePath(QStringLiteral("plain")), "not a folder");
+    for (const QString &target : {dir.filePath(QStringLiteral("missing/printed.pdf")),
+                                  dir.filePath(QStringLiteral("plain/printed.pdf"))}) {
+        SCOPED_TRACE(target.toStdString());
+        box.clear();
+        printer.setOutputFileName(target);
+        out->setPlainText(QStringLiteral("Hello printer"));
+        out->setFocus();
+        box.answerNext(2);
+        button(QStringLiteral("cmdPrint"))->click();
+
+        ASSERT_EQ(box.shown().size(), 2);
+        const auto &report = box.shown().at(1);
+        EXPECT_FALSE(report.own);
+        EXPECT_EQ(report.text, QStringLiteral("frmCorvidel cmdPrint Click Error #  482\rPrinter error (") +
+                                   target + QLatin1Char(')'));
+        EXPECT_EQ(report.caption, QStringLiteral("Corvidel"));
+        EXPECT_EQ(report.icon, MessageBox::Icon::Exclamation);
+        EXPECT_EQ(QApplication::focusWidget(), out);
     }
 }
 

@@ -23,7 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <set>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace corvidel;
 using corvidel::test::waitFor;
@@ -267,6 +275,79 @@ TEST(MessageStore, AFileThatNeverLoadsShowsTheExpiredTextAfterFourAttempts)
         EXPECT_FALSE(form.store->isLoading());
         EXPECT_EQ(form.shown(), kExpired);
         EXPECT_EQ(form.c.lblMsgCnt->text(), QStringLiteral(" Message %1 of %1").arg(form.st.giMsgIdx));
+    }
+}
+
+// Ends the test program when a test hangs, so that a blocking open fails the test instead of
+// stopping the run for good.
+class Watchdog
+{
+public:
+    explicit Watchdog(int seconds)
+        : m_thread([this, seconds] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stop; })) {
+                  std::fprintf(stderr, "Watchdog: the test hung for %d s\n", seconds);
+                  std::_Exit(3);
+              }
+          })
+    {}
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+TEST(MessageStore, OnlyRegularFilesInsideTheMessagesFolderAreOpened)
+{
+    Watchdog watchdog(60);
+    StoreForm form;
+    const QString messages = form.st.gsMsgPath;
+    const QString outside = form.dir.filePath(QStringLiteral("outside.rtf"));
+    test::writeAll(outside, "{\\rtf1 outside words}");
+    form.writeMessage(fileNo(1), QStringLiteral("inside words"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(messages + QLatin1Char('/') + fileNo(2)).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), messages + QLatin1Char('/') + fileNo(3)));
+    ASSERT_TRUE(QFile::link(outside, messages + QLatin1Char('/') + fileNo(4)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("../outside.rtf"), messages + QLatin1Char('/') + fileNo(5)));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/tty"), messages + QLatin1Char('/') + fileNo(6)));
+    // A link that stays inside the folder is still a message file.
+    ASSERT_TRUE(QFile::link(fileNo(1), messages + QLatin1Char('/') + fileNo(7)));
+
+    const struct
+    {
+        int file;
+        const char *what;
+        bool shown;
+    } rows[] = {
+        {4, "absolute link out of the folder", false},
+        {5, "relative link out of the folder", false},
+        {2, "FIFO", false},
+        {3, "link to /dev/zero", false},
+        {6, "link to /dev/tty", false},
+        {7, "link inside the folder", true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        form.c.rtfMsgIn->setPlainText(QStringLiteral("before"));
+        form.store->addEntry(
+            {QStringLiteral("20240325140509"), fileNo(row.file), QStringLiteral("admin"), {}, {}});
+        QSignalSpy finished(form.store.get(), &MessageStore::loadFinished);
+        form.store->LoadMsgFile();
+        ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
+        EXPECT_EQ(finished.at(0).at(0).toBool(), row.shown);
+        EXPECT_EQ(form.shown(), row.shown ? QStringLiteral("inside words") : kExpired);
     }
 }
 

@@ -129,14 +129,77 @@ TEST(ReceivingStation, GroupMessagesAndFlashing)
     EXPECT_FALSE(w.timFlash()->isActive());
 }
 
-TEST(ReceivingStation, ATooShortDatagramIsReportedAndDropped)
+QString messageFor(const QString &login, int serial)
 {
-    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
+    return QStringLiteral("usr|%1|admin|202612121020%2.rtf").arg(login).arg(serial, 2, 10, QLatin1Char('0'));
+}
+
+TEST(ReceivingStation, ATooShortDatagramIsReportedOnlyByTheStationItNames)
+{
+    Lan lan(QStringLiteral("c"), QStringLiteral("n")); // ann, group 1
     ASSERT_EQ(lan.start(), 0);
-    lan.send(QStringLiteral("usr|ann"));
-    ASSERT_EQ(lan.box.shown().size(), 1);
-    EXPECT_TRUE(lan.box.shown()[0].text.startsWith(QStringLiteral("frmCorvidel DataArrival Error #  9\r")));
-    EXPECT_FALSE(lan.window->isWindowBuilt());
+    const struct
+    {
+        const char *text;
+        bool reported;
+    } rows[] = {
+        {"usr|bob", false}, {"usr", false},     {"grp|ox|admin", false},
+        {"pur", false},     {"ctu|bob", false}, {"ctg|oxxx", false},
+        {"usr|ann", true},  {"grp|xo", true},   {"ctu|ANN", true},
+    };
+    int serial = 0;
+    qsizetype reports = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        // A message for this station behind it: once that is listed, the datagram before it
+        // has been handled, and its report has only the event loop's turn to wait for.
+        lan.peer.send(QString::fromLatin1(row.text));
+        lan.peer.send(messageFor(QStringLiteral("ann"), ++serial));
+        ASSERT_TRUE(waitFor(
+            [&] { return lan.window->isWindowBuilt() && lan.window->lvMsg->topLevelItemCount() == serial; }));
+        QCoreApplication::sendPostedEvents();
+        if (row.reported) {
+            ASSERT_EQ(lan.box.shown().size(), ++reports);
+            EXPECT_TRUE(lan.box.shown().last().text.startsWith(
+                QStringLiteral("frmCorvidel DataArrival Error #  9\r")));
+            EXPECT_EQ(lan.box.shown().last().caption, QStringLiteral("Corvidel"));
+        } else {
+            EXPECT_EQ(lan.box.shown().size(), reports);
+        }
+    }
+}
+
+TEST(ReceivingStation, ReceptionGoesOnWhileAReportIsOpenAndLikeReportsAreNotStacked)
+{
+    Lan lan(QStringLiteral("c"), QStringLiteral("n"));
+    ASSERT_EQ(lan.start(), 0);
+    frmCorvidel &w = *lan.window;
+    bool listedWhileOpen = false;
+    int opened = 0;
+    lan.box.whileShown([&](const ScriptedMessageBox::Shown &) {
+        if (++opened > 1)
+            return;
+        // The user has not answered yet: more of the same fault, and messages, arrive.
+        lan.peer.send(QStringLiteral("usr|ann"));
+        lan.peer.send(messageFor(QStringLiteral("ann"), 1));
+        lan.peer.send(QStringLiteral("usr|ann|admin"));
+        lan.peer.send(messageFor(QStringLiteral("ann"), 2));
+        listedWhileOpen = waitFor([&] { return w.isWindowBuilt() && w.lvMsg->topLevelItemCount() == 2; });
+    });
+
+    lan.peer.send(QStringLiteral("usr|ann"));
+    ASSERT_TRUE(waitFor([&] { return !lan.box.shown().isEmpty(); }));
+    ASSERT_TRUE(listedWhileOpen);
+    // Everything that came while the box was up has been handled; none of it made a box.
+    lan.peer.send(messageFor(QStringLiteral("ann"), 3));
+    ASSERT_TRUE(waitFor([&] { return w.lvMsg->topLevelItemCount() == 3; }));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(lan.box.shown().size(), 1);
+    EXPECT_EQ(opened, 1);
+
+    // Once it is closed, the next one is shown again.
+    lan.peer.send(QStringLiteral("usr|ann"));
+    EXPECT_TRUE(waitFor([&] { return lan.box.shown().size() == 2; }));
 }
 
 TEST(ReceivingStation, AnAdministratorPurgesExpiredFilesAtStartUpAndSaysSo)

@@ -82,8 +82,8 @@ shown() {
 hidden() { ! shown "$1"; }
 alive() { kill -0 "${spid[$1]}" 2>/dev/null; }
 
-# Every station reports a "usr" with too few fields, in arrival order: once each has, it has
-# also handled everything sent before it.
+# Every station logs a "usr" with too few fields for another station, in arrival order: once
+# each has, it has also handled everything sent before it.
 barrier_count=0
 barrier() {
   barrier_count=$((barrier_count + 1))

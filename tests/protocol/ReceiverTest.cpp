@@ -37,10 +37,11 @@ struct TestStation
         st.gsSchedulerPc = QStringLiteral("schedpc");
     }
 
-    // Decides a datagram and applies it to the index as the window does.
-    Decision receive(const QByteArray &bytes)
+    // Decides a datagram and applies it to the index as the window does; `auth` is what the
+    // signature check said of it.
+    Decision receive(const QByteArray &bytes, const Authenticity &auth = {})
     {
-        Decision d = decide(st, ParsedDatagram::fromBytes(bytes), index);
+        Decision d = decide(st, ParsedDatagram::fromBytes(bytes), index, auth);
         if (const auto *m = std::get_if<NewMessage>(&d))
             index.add(m->entry);
         else if (const auto *p = std::get_if<Purge>(&d))
@@ -235,18 +236,29 @@ TEST(Receiver, ShowRecentDecidesWhetherALaterMessageIsShownAtOnce)
     }
 }
 
-TEST(Receiver, TooFewFieldsIsAFaultEvenForAnotherStation)
+TEST(Receiver, TooFewFieldsIsAFaultForTheStationItNamesAndOnlyLoggedElsewhere)
 {
-    const char *texts[] = {"usr|pc07|admin", "usr|pc99|admin", "grp|xxxx", "ctu|pc07", "ctg", "pur"};
-    for (const char *text : texts) {
-        SCOPED_TRACE(text);
+    // pc07 is in groups 3 and 5.
+    const struct
+    {
+        const char *text;
+        bool named;
+    } rows[] = {
+        {"usr|pc07|admin", true}, {"usr| PC07 ", true},     {"usr|pc99|admin", false}, {"usr", false},
+        {"grp|ooxoo", true},      {"grp|xxxx|admin", true}, {"grp|xx", false},         {"grp||a", false},
+        {"ctu|pc07", true},       {"ctu|pc99", false},      {"ctg|oooox", true},       {"ctg|x", false},
+        {"ctg", false},           {"pur", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
         TestStation station;
         station.st.gbCtlIgnore = true;
         const Decision d =
-            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(text)), station.index);
-        const auto *f = std::get_if<FieldFault>(&d);
-        ASSERT_NE(f, nullptr) << describe(d).toStdString();
-        EXPECT_EQ(f->fault.number, errnum::SubscriptOutOfRange);
+            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(row.text)), station.index);
+        const auto *named = std::get_if<FieldFault>(&d);
+        const auto *stray = std::get_if<StrayFieldFault>(&d);
+        ASSERT_TRUE(row.named ? named != nullptr : stray != nullptr) << describe(d).toStdString();
+        EXPECT_EQ((row.named ? named->fault : stray->fault).number, errnum::SubscriptOutOfRange);
         // The fields are read before the control flag is looked at.
         EXPECT_TRUE(station.st.gbCtlIgnore);
     }
@@ -296,18 +308,27 @@ TEST(Receiver, ControlDatagramsAreAddressedAndTheIgnoreFlagSwallowsExactlyOne)
     EXPECT_TRUE(std::holds_alternative<ControlIgnored>(station.receive(received.at(1))));
     EXPECT_FALSE(station.st.gbCtlIgnore);
 
-    const Decision box = station.receive(received.at(2));
+    // Without a trusted signature an addressed command is refused, whatever it asks.
+    const Authenticity verified{signing::Check::Verified, true};
+    for (const signing::Check check : {signing::Check::Unsigned, signing::Check::BadKey, signing::Check::Stale,
+                                       signing::Check::Replayed}) {
+        const Decision refused = station.receive(received.at(2), {check, true});
+        ASSERT_TRUE(std::holds_alternative<ControlRefused>(refused)) << describe(refused).toStdString();
+        EXPECT_EQ(std::get<ControlRefused>(refused).check, check);
+    }
+
+    const Decision box = station.receive(received.at(2), verified);
     const auto *c = std::get_if<Control>(&box);
     ASSERT_NE(c, nullptr) << describe(box).toStdString();
     EXPECT_EQ(c->action, ControlAction::MsgBox);
     EXPECT_EQ(c->arguments, QStringList{QStringLiteral("1Back up now")});
 
-    const Decision logoff = station.receive(received.at(3));
+    const Decision logoff = station.receive(received.at(3), verified);
     ASSERT_TRUE(std::holds_alternative<Control>(logoff)) << describe(logoff).toStdString();
     EXPECT_EQ(std::get<Control>(logoff).action, ControlAction::LogOff);
 
-    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(4))));
-    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(5))));
+    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(4), verified)));
+    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(5), verified)));
 
     // The flag swallows the next control datagram even when it is for another station.
     station.st.gbCtlIgnore = true;

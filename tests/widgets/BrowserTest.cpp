@@ -211,6 +211,69 @@ TEST_F(LaunchBrowserTest, BrowserThatCannotOpenTheAddress)
     EXPECT_TRUE(web.opened.isEmpty());
 }
 
+TEST(LaunchMessageLink, OnlyWebAndMailLinksOfAMessageAreOpened)
+{
+    // Every scheme a link could name has a catcher, so anything handed to the desktop shows.
+    UrlCatcher desktop({QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("ftp"),
+                        QStringLiteral("mailto"), QStringLiteral("file"), QStringLiteral("smb"),
+                        QStringLiteral("javascript"), QStringLiteral("data"), QStringLiteral("sftp"),
+                        QStringLiteral("c")});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::writeAll(dir.filePath(QStringLiteral("page.htm")), "<html></html>");
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    const struct
+    {
+        const char *text;
+        const char *opened; // null: refused
+    } rows[] = {
+        {"https://intra.example/x?a=1", "https://intra.example/x?a=1"},
+        {"HTTP://Intra.Example/A", "http://intra.example/A"},
+        {" www.example.org ", "http://www.example.org"},
+        {"ftp.example.org/pub", "ftp://ftp.example.org/pub"},
+        {"ftp://files.example.org/a.txt", "ftp://files.example.org/a.txt"},
+        {"mailto:help@example.org", "mailto:help@example.org"},
+        {"MailTo:help@example.org", "mailto:help@example.org"},
+        {"file:///etc/passwd", nullptr},
+        {"FILE:/etc/passwd", nullptr},
+        {"/etc/passwd", nullptr},
+        {"~/.bashrc", nullptr},
+        {"./page.htm", nullptr},
+        {"page.htm", "http://page.htm"}, // never the file of the current folder
+        {"\\\\server\\share", nullptr},
+        {"C:\\Windows\\notepad.exe", nullptr},
+        {"smb://server/share", nullptr},
+        {"sftp://server/etc", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"data:text/html,hi", nullptr},
+        {"http:/etc/passwd", nullptr},
+        {"mailto:", nullptr},
+        {"https://a.example/\u2029file:///etc", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        desktop.opened.clear();
+        ScriptedMessageBox box;
+        const QString text = QString::fromUtf8(row.text);
+        modGeneral::LaunchMessageLink(box, nullptr, text);
+        if (row.opened) {
+            ASSERT_EQ(desktop.opened.size(), 1);
+            EXPECT_EQ(desktop.opened.first().toString(), QString::fromUtf8(row.opened));
+            EXPECT_TRUE(box.shown().isEmpty());
+        } else {
+            EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.first().toString().toStdString();
+            ASSERT_EQ(box.shown().size(), 1);
+            EXPECT_EQ(box.shown().first().text,
+                      QStringLiteral("Only web and mail links of a message can be opened:\r") + text);
+            EXPECT_EQ(box.shown().first().caption, QStringLiteral("Corvidel"));
+            EXPECT_EQ(box.shown().first().icon, MessageBox::Icon::Exclamation);
+        }
+    }
+    QDir::setCurrent(before);
+}
+
 } // namespace
 
 #include "BrowserTest.moc"
