@@ -24,18 +24,18 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextList>
 #include <QTimer>
-#include <QMenuBar>
-#include <QSpacerItem>
 #include <QVBoxLayout>
-#include <QGroupBox>
-#include <QLabel>
 
 // Resources of a static library are registered by hand.
 static void initAppResources()
@@ -90,7 +90,8 @@ FormLayout layoutFor(bool admin, bool small)
     if (admin)
         return small ? FormLayout{5715, 570, 1905, 1605, 2580, 2385, 1605}
                      : FormLayout{6900, 570, 2505, 2205, 3150, 2985, 2205};
-    return small ? FormLayout{2910, 0, 1905, 1605, 60, 2385, 1605} : FormLayout{3510, 0, 2505, 2205, 60, 2985, 2205};
+    return small ? FormLayout{2910, 0, 1905, 1605, 60, 2385, 1605}
+                 : FormLayout{3510, 0, 2505, 2205, 60, 2985, 2205};
 }
 
 // What the classic desktop took from the window height outside the frames' coordinates: a
@@ -158,8 +159,8 @@ void frmCorvidel::ensureWindow()
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     // Some platforms (offscreen, bare X) name no theme folders: the freedesktop ones then.
     QStringList iconPaths = QIcon::themeSearchPaths();
-    for (const QString &dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                                        QStandardPaths::LocateDirectory)) {
+    for (const QString &dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
         if (!iconPaths.contains(dir))
             iconPaths << dir;
     }
@@ -232,6 +233,8 @@ void frmCorvidel::ensureWindow()
     if (!isVisible())
         setWindowState(Qt::WindowMinimized);
     lblMsgUser->setFrameShape(QFrame::NoFrame);
+    // The incoming editor only shows text: Tab moves on to the buttons under it.
+    rtfMsgIn->setTabChangesFocus(true);
     lblMsgUser->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->layOutMsg->removeWidget(lblMsgUser);
     m_userLabelPlacer = new TitleLinePlacer(fraOutMsg, lblMsgUser);

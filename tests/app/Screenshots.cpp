@@ -47,11 +47,13 @@ int main(int argc, char **argv)
 
     StationFolder folder;
     const QString login = QStringLiteral("dana");
-    folder.addProfile(login, QStringLiteral("a"), QStringLiteral("n"), QStringLiteral("xxx") + QString(29, 'o'));
+    folder.addProfile(login, QStringLiteral("a"), QStringLiteral("n"),
+                      QStringLiteral("xxx") + QString(29, 'o'));
     const struct
     {
         const char *login, *desc;
-    } users[] = {{"alice", "Alice Moreau (Sales)"}, {"bruno", "Bruno Salas (Sales)"}, {"chen", "Chen Wei (Support)"}};
+    } users[] = {
+        {"alice", "Alice Moreau (Sales)"}, {"bruno", "Bruno Salas (Sales)"}, {"chen", "Chen Wei (Support)"}};
     int recNo = 1;
     for (const auto &u : users) {
         UsrRec rec = UsrRec::freeRecord(++recNo);
@@ -62,7 +64,8 @@ int main(int argc, char **argv)
     }
     const char *groups[] = {"All Users", "Sales", "Support"};
     for (int n = 1; n <= 3; ++n)
-        grpRecWrite(grpFilePath(folder.data()), n, GrpRec{GrpRec::groupNumber(n), QString::fromLatin1(groups[n - 1])});
+        grpRecWrite(grpFilePath(folder.data()), n,
+                    GrpRec{GrpRec::groupNumber(n), QString::fromLatin1(groups[n - 1])});
     QDir().mkpath(folder.data() + QStringLiteral("/Messages"));
     writeAll(folder.data() + QStringLiteral("/Messages/20261212101010.rtf"),
              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 The fire drill is at "

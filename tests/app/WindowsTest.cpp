@@ -8,17 +8,17 @@
 #include "widgets/WindowHelpers.h"
 #include "widgets/frmCorvidelMsgBox.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTreeWidget>
 #include <QMenuBar>
-#include <QTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QToolButton>
-#include <QFile>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -116,15 +116,24 @@ TEST(Toolbar, ShowsTheThemesPicturesWithTheCaptionAsTipAndName)
     {
         const char *button;
         const char *icon;
-    } buttons[] = {{"cmdNew", "document-new"},           {"cmdOpen", "document-open"},
-                   {"cmdSave", "document-save"},         {"cmdPrint", "document-print"},
-                   {"cmdCut", "edit-cut"},               {"cmdCopy", "edit-copy"},
-                   {"cmdPaste", "edit-paste"},           {"cmdDelete", "edit-delete"},
-                   {"cmdBold", "format-text-bold"},      {"cmdItalic", "format-text-italic"},
-                   {"cmdUnderline", "format-text-underline"}, {"cmdBullet", "format-list-unordered"},
-                   {"cmdLeft", "format-justify-left"},   {"cmdCenter", "format-justify-center"},
-                   {"cmdRight", "format-justify-right"}, {"cmdClear", "edit-clear"},
-                   {"cmdSend", "mail-send"},             {"cmdExit", "application-exit"}};
+    } buttons[] = {{"cmdNew", "document-new"},
+                   {"cmdOpen", "document-open"},
+                   {"cmdSave", "document-save"},
+                   {"cmdPrint", "document-print"},
+                   {"cmdCut", "edit-cut"},
+                   {"cmdCopy", "edit-copy"},
+                   {"cmdPaste", "edit-paste"},
+                   {"cmdDelete", "edit-delete"},
+                   {"cmdBold", "format-text-bold"},
+                   {"cmdItalic", "format-text-italic"},
+                   {"cmdUnderline", "format-text-underline"},
+                   {"cmdBullet", "format-list-unordered"},
+                   {"cmdLeft", "format-justify-left"},
+                   {"cmdCenter", "format-justify-center"},
+                   {"cmdRight", "format-justify-right"},
+                   {"cmdClear", "edit-clear"},
+                   {"cmdSend", "mail-send"},
+                   {"cmdExit", "application-exit"}};
     // Where the reference theme is installed, the toolbar finds its pictures even on a
     // desktop without a theme of its own.
     if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")))

@@ -46,8 +46,8 @@ void checkScrollBar(const QAbstractScrollArea *area, const QScrollBar *bar, QStr
         return;
     const QRect inArea(bar->mapTo(area, QPoint(0, 0)), bar->size());
     if (!area->rect().contains(inArea))
-        faults << nameOf(area) + QStringLiteral(": scroll bar ") + rectText(inArea) + QStringLiteral(" outside ") +
-                      rectText(area->rect());
+        faults << nameOf(area) + QStringLiteral(": scroll bar ") + rectText(inArea) +
+                      QStringLiteral(" outside ") + rectText(area->rect());
     const QSize least = bar->minimumSizeHint();
     const bool vertical = bar->orientation() == Qt::Vertical;
     if ((vertical ? bar->height() < least.height() : bar->width() < least.width()))
@@ -61,14 +61,16 @@ void checkChildren(const QWidget *parent, const QWidget *window, const QStringLi
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const QWidget *w = shown[i];
         if (!parent->rect().contains(w->geometry()))
-            faults << nameOf(w) + QStringLiteral(" at ") + rectText(w->geometry()) + QStringLiteral(" outside ") +
-                          nameOf(parent) + QLatin1Char(' ') + rectText(parent->rect());
+            faults << nameOf(w) + QStringLiteral(" at ") + rectText(w->geometry()) +
+                          QStringLiteral(" outside ") + nameOf(parent) + QLatin1Char(' ') +
+                          rectText(parent->rect());
         if (w->width() <= 0 || w->height() <= 0)
             faults << nameOf(w) + QStringLiteral(" has no room: ") + rectText(w->geometry());
         for (qsizetype j = i + 1; j < shown.size(); ++j) {
             if (w->geometry().intersects(shown[j]->geometry()))
-                faults << nameOf(w) + QLatin1Char(' ') + rectText(w->geometry()) + QStringLiteral(" overlaps ") +
-                              nameOf(shown[j]) + QLatin1Char(' ') + rectText(shown[j]->geometry());
+                faults << nameOf(w) + QLatin1Char(' ') + rectText(w->geometry()) +
+                              QStringLiteral(" overlaps ") + nameOf(shown[j]) + QLatin1Char(' ') +
+                              rectText(shown[j]->geometry());
         }
         if (const auto *area = qobject_cast<const QAbstractScrollArea *>(w)) {
             checkScrollBar(area, area->verticalScrollBar(), faults);
@@ -153,8 +155,9 @@ QStringList tabOrderFaults(QWidget *window, const QStringList &outOfSight)
             const bool sameRow = b.top() <= a.bottom() && a.top() <= b.bottom();
             const bool inOrder = sameRow ? b.left() > a.left() : b.top() > a.bottom();
             if (!inOrder)
-                faults << QStringLiteral("Tab goes from ") + nameOf(previous) + QLatin1Char(' ') + rectText(a) +
-                              QStringLiteral(" to ") + nameOf(w) + QLatin1Char(' ') + rectText(b);
+                faults << QStringLiteral("Tab goes from ") + nameOf(previous) + QLatin1Char(' ') +
+                              rectText(a) + QStringLiteral(" to ") + nameOf(w) + QLatin1Char(' ') +
+                              rectText(b);
         }
         previous = w;
     }
