@@ -27,12 +27,18 @@
 #include <QFileInfo>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
+#include <QSpacerItem>
+#include <QStandardPaths>
 #include <QTextCursor>
 #include <QTextList>
 #include <QTimer>
+#include <QVBoxLayout>
 
 // Resources of a static library are registered by hand.
 static void initAppResources()
@@ -68,12 +74,16 @@ constexpr long kNormalLayoutMinTwips = 8581;
 // Long enough after start-up that the tray icon is up and the desktop settled.
 constexpr int kTextWarmUpDelayMs = 1000;
 
-// Heights of the window and its parts by mode and size, in twips.
+// The window's parts by mode and size, in twips: the outer window height of the classic
+// desktop (title bar and borders included), the frames' tops and heights and the editors'
+// heights.
 struct FormLayout
 {
     int window;
+    int outTop;
     int outHeight;
     int rtfOut;
+    int incTop;
     int incHeight;
     int rtfIn;
 };
@@ -81,12 +91,53 @@ struct FormLayout
 FormLayout layoutFor(bool admin, bool small)
 {
     if (admin)
-        return small ? FormLayout{5715, 1905, 1605, 2385, 1605} : FormLayout{6900, 2505, 2205, 2985, 2205};
-    return small ? FormLayout{2910, 1905, 1605, 2385, 1605} : FormLayout{3510, 2505, 2205, 2985, 2205};
+        return small ? FormLayout{5715, 570, 1905, 1605, 2580, 2385, 1605}
+                     : FormLayout{6900, 570, 2505, 2205, 3150, 2985, 2205};
+    return small ? FormLayout{2910, 0, 1905, 1605, 60, 2385, 1605}
+                 : FormLayout{3510, 0, 2505, 2205, 60, 2985, 2205};
 }
 
+// What the classic desktop took from the window height outside the frames' coordinates: a
+// title bar of 19 pixels and two sizing borders of 4 (405 twips), and on administrator
+// stations the menu bar of 20 pixels (300 twips). Here the window manager adds its own title
+// bar and the menu bar takes what the style needs, so the rest is the window's inner part.
+constexpr int kClassicTitleAndBordersTwips = 405;
+constexpr int kClassicMenuBarTwips = 300;
+// The frames' left and right margin in the window.
+constexpr int kFrameSideTwips = 60;
 
 } // namespace
+
+// Keeps the user label on the right of its frame's title line, where it does not cover the
+// editor below.
+class TitleLinePlacer : public QObject
+{
+public:
+    TitleLinePlacer(QGroupBox *frame, QLabel *label) : QObject(frame), m_frame(frame), m_label(label)
+    {
+        frame->installEventFilter(this);
+    }
+
+    // The right half of the title line, so that a longer user name needs no new placing.
+    void place()
+    {
+        const int band = std::max(m_frame->contentsRect().top(), 1);
+        const int half = m_frame->width() / 2;
+        m_label->setGeometry(half, 0, std::max(m_frame->width() - half - 8, 1), band);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+
+private:
+    QGroupBox *m_frame;
+    QLabel *m_label;
+};
 
 frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *parent)
     : QMainWindow(parent), st(station), m_options(std::move(options)), m_winSock(new Endpoint(this)),
@@ -106,6 +157,18 @@ void frmCorvidel::ensureWindow()
         return;
     initAppResources();
     StationStyle::install();
+    // Desktops without an icon theme of their own (a bare X server, a minimal session) get
+    // the toolbar pictures from the freedesktop reference theme where it is installed.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    // Some platforms (offscreen, bare X) name no theme folders: the freedesktop ones then.
+    QStringList iconPaths = QIcon::themeSearchPaths();
+    for (const QString &dir : QStandardPaths::locateAll(
+             QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory)) {
+        if (!iconPaths.contains(dir))
+            iconPaths << dir;
+    }
+    QIcon::setThemeSearchPaths(iconPaths);
     ui = std::make_unique<Ui::frmCorvidel>();
     ui->setupUi(this);
     lvMsg = ui->lvMsg;
@@ -174,6 +237,12 @@ void frmCorvidel::ensureWindow()
     if (!isVisible())
         setWindowState(Qt::WindowMinimized);
     lblMsgUser->setFrameShape(QFrame::NoFrame);
+    // The incoming editor only shows text: Tab moves on to the buttons under it.
+    rtfMsgIn->setTabChangesFocus(true);
+    lblMsgUser->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->layOutMsg->removeWidget(lblMsgUser);
+    m_userLabelPlacer = new TitleLinePlacer(fraOutMsg, lblMsgUser);
+    setUpLayout();
     if (m_settingsLoaded) {
         lblMsgUser->setText(modCorvidel::userLabelCaption(st));
         layOutForMode();
@@ -573,13 +642,68 @@ void frmCorvidel::layOutForMode()
     picToolBar->setVisible(admin);
     fraOutMsg->setVisible(admin);
 
+    menuBar()->setVisible(admin);
+
+    // Positions are taken from the table's twips as whole-pixel edges, so that rounding
+    // never opens or closes a gap between two parts.
     const FormLayout l = layoutFor(admin, st.gsFrmSiz == QLatin1String("s"));
     const double ty = modGeneral::twipsPerPixel(this).y;
-    fraOutMsg->setFixedHeight(modGeneral::twipsToPixels(l.outHeight, ty));
-    rtfMsgOut->setFixedHeight(modGeneral::twipsToPixels(l.rtfOut, ty));
-    fraIncMsg->setFixedHeight(modGeneral::twipsToPixels(l.incHeight, ty));
-    rtfMsgIn->setFixedHeight(modGeneral::twipsToPixels(l.rtfIn, ty));
-    resize(width(), modGeneral::twipsToPixels(l.window, ty));
+    const auto px = [ty](int twips) { return modGeneral::twipsToPixels(twips, ty); };
+    const int inner = l.window - kClassicTitleAndBordersTwips - (admin ? kClassicMenuBarTwips : 0);
+    const int toolBarGap = px(kFrameSideTwips);
+    if (admin) {
+        m_spcTop->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        picToolBar->setFixedHeight(px(l.outTop) - toolBarGap);
+        m_spcToolBar->changeSize(0, toolBarGap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        fraOutMsg->setFixedHeight(px(l.outTop + l.outHeight) - px(l.outTop));
+        m_spcFrames->changeSize(0, px(l.incTop) - px(l.outTop + l.outHeight), QSizePolicy::Minimum,
+                                QSizePolicy::Fixed);
+    } else {
+        m_spcTop->changeSize(0, px(l.incTop), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_spcToolBar->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_spcFrames->changeSize(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    }
+    fraIncMsg->setFixedHeight(px(l.incTop + l.incHeight) - px(l.incTop));
+    // The editors keep the table's heights as far as the toolkit's frame title and buttons
+    // leave room for them.
+    const auto fit = [](QGroupBox *frame, QWidget *editor, int twipsHeight, int below) {
+        const QMargins m = frame->contentsMargins();
+        const QMargins lm = frame->layout()->contentsMargins();
+        const int room = frame->height() - m.top() - m.bottom() - lm.top() - lm.bottom() - below;
+        editor->setFixedHeight(std::max(0, std::min(twipsHeight, room)));
+    };
+    fraOutMsg->ensurePolished();
+    fraIncMsg->ensurePolished();
+    fit(fraOutMsg, rtfMsgOut, px(l.rtfOut), 0);
+    fit(fraIncMsg, rtfMsgIn, px(l.rtfIn),
+        ui->layMsgNav->sizeHint().height() + fraIncMsg->layout()->spacing());
+    // The window's least size follows the parts now shown before the height is set.
+    ui->layMain->activate();
+    layout()->activate();
+    m_userLabelPlacer->place();
+    const int menuHeight = admin ? menuBar()->sizeHint().height() : 0;
+    resize(width(), menuHeight + px(inner));
+}
+
+void frmCorvidel::setUpLayout()
+{
+    // The table places the parts; fixed spacers between them carry its gaps.
+    QVBoxLayout *lay = ui->layMain;
+    const int side = modGeneral::twipsToPixels(kFrameSideTwips, modGeneral::twipsPerPixel(this).x);
+    lay->setSpacing(0);
+    lay->setContentsMargins(side, 0, side, 0);
+    m_spcTop = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_spcToolBar = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_spcFrames = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    lay->insertItem(lay->indexOf(fraIncMsg), m_spcFrames);
+    lay->insertItem(lay->indexOf(fraOutMsg), m_spcToolBar);
+    lay->insertItem(0, m_spcTop);
+    lay->addStretch(1);
+    // Inside the frames: the editor under the title, the count and buttons under the editor.
+    for (QGroupBox *frame : {fraOutMsg, fraIncMsg}) {
+        frame->layout()->setContentsMargins(side, 0, side, side);
+        frame->layout()->setSpacing(side);
+    }
 }
 
 void frmCorvidel::SetUsrDefaults()

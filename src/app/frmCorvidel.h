@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QSpacerItem;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -36,6 +37,7 @@ class Endpoint;
 class MessageStore;
 class SoundPlayer;
 class StationTray;
+class TitleLinePlacer;
 
 // The station's main window. Its load is the station's start-up; afterwards it waits,
 // hidden, for datagrams and the user.
@@ -130,6 +132,8 @@ private:
     void Form_Activate();
     // The mode's menus, toolbar and heights (the window part of SetUsrForm).
     void layOutForMode();
+    // The window's own spacing and the user label's place, once, as the window is built.
+    void setUpLayout();
     // Loads the fonts while the station idles, for a quick first window.
     void warmUpText();
     // Hidden in the tray, or minimised on the task bar when there is no tray.
@@ -167,6 +171,10 @@ private:
     signing::Verifier m_verifier;
     // Reports raised by arriving datagrams; a box never stops reception.
     ReportQueue m_arrivalReports;
+    QSpacerItem *m_spcTop = nullptr;
+    QSpacerItem *m_spcToolBar = nullptr;
+    QSpacerItem *m_spcFrames = nullptr;
+    TitleLinePlacer *m_userLabelPlacer = nullptr;
 };
 
 } // namespace corvidel

@@ -84,6 +84,9 @@ frmCorvidelSndMsg::frmCorvidelSndMsg(Station &station, QTextEdit &editor, QGroup
     lvSend = picker->lvSend;
     txtFind = picker->txtFind;
     cmdSelect = picker->cmdSelect;
+    // The picker is made after the dialog's own buttons; Tab still reaches them last.
+    QWidget::setTabOrder(cmdSelect[1], ui->cmdSend);
+    QWidget::setTabOrder(ui->cmdSend, ui->cmdCancel);
     cmdSend = ui->cmdSend;
     cmdCancel = ui->cmdCancel;
     picker->setSendButton(cmdSend);

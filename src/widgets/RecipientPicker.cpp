@@ -172,6 +172,8 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
     layout->addLayout(options);
     layout->addWidget(txtFind);
     layout->addWidget(lvSend, 1);
+    // Tab goes from the find box to the list it searches.
+    QWidget::setTabOrder(txtFind, lvSend);
 
     if (m_variant != Variant::ScheduleEditor) {
         cmdSelect[0] = new QPushButton(QStringLiteral("Clea&r All"), this);

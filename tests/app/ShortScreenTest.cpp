@@ -1,5 +1,7 @@
 #include "StationWindow.h"
 
+#include <QGroupBox>
+
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -15,8 +17,8 @@ TEST(ShortScreen, ForcesTheSmallLayoutWhateverTheProfileSays)
     ASSERT_EQ(s.exitCode, 0);
     EXPECT_EQ(s.st.glWorkHeight, 8580);
     EXPECT_EQ(s.st.gsFrmSiz, QStringLiteral("s"));
-    // Administrator, small: the outgoing editor is 1605 twips high.
-    EXPECT_EQ(s.window.rtfMsgOut->height(), 107);
+    // Administrator, small: the outgoing frame is 1905 twips high.
+    EXPECT_EQ(s.window.fraOutMsg->height(), 127);
 }
 
 TEST(TallEnoughScreen, KeepsTheProfilesNormalLayout)
@@ -27,6 +29,6 @@ TEST(TallEnoughScreen, KeepsTheProfilesNormalLayout)
     ASSERT_EQ(s.exitCode, 0);
     EXPECT_EQ(s.st.glWorkHeight, 8595);
     EXPECT_EQ(s.st.gsFrmSiz, QStringLiteral("n"));
-    // Administrator, normal: the outgoing editor is 2205 twips high.
-    EXPECT_EQ(s.window.rtfMsgOut->height(), 147);
+    // Administrator, normal: the outgoing frame is 2505 twips high.
+    EXPECT_EQ(s.window.fraOutMsg->height(), 167);
 }

@@ -196,8 +196,8 @@ TEST(StationLayout, AClientProfileLaysOutAClient)
     ASSERT_NE(s.window.trayIcon(), nullptr);
     EXPECT_EQ(s.window.trayIcon()->toolTip(), QStringLiteral("Corvidel Client"));
     EXPECT_EQ(s.window.lblMsgUser->text(), QStringLiteral(" User Name: bob "));
-    // Client, normal: the incoming editor is 2205 twips (147 pixels at 96 DPI) high.
-    EXPECT_EQ(s.window.rtfMsgIn->height(), 147);
+    // Client, normal: the incoming frame is 2985 twips (199 pixels at 96 DPI) high.
+    EXPECT_EQ(s.window.fraIncMsg->height(), 199);
 }
 
 TEST(StationLayout, NoProfileIsAClientInAllUsersOnly)
@@ -229,8 +229,8 @@ TEST(StationLayout, AnAdministratorGetsTheEditorAndItsDefaults)
     EXPECT_FALSE(s.window.picToolBar->isHidden());
     EXPECT_FALSE(s.window.fraOutMsg->isHidden());
     EXPECT_EQ(s.window.trayIcon()->toolTip(), QStringLiteral("Corvidel Admin"));
-    // Administrator, small: 1605 twips.
-    EXPECT_EQ(s.window.rtfMsgOut->height(), 107);
+    // Administrator, small: the outgoing frame is 1905 twips.
+    EXPECT_EQ(s.window.fraOutMsg->height(), 127);
 
     EXPECT_EQ(s.window.comFontSize->currentText(), QStringLiteral("14"));
     EXPECT_TRUE(s.window.findChild<QAction *>(QStringLiteral("mnuEditFont14"))->isChecked());

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+
+class QWidget;
+
+namespace corvidel::test {
+
+// What a user would see wrong in a window's layout: a visible part reaching outside its
+// parent, two visible siblings over each other, a scroll bar cut short. `outOfSight` names
+// parts placed out of sight on purpose; they and their children are left out. Empty when
+// the window is sound.
+QStringList layoutFaults(const QWidget *window, const QStringList &outOfSight = {});
+
+// The window's controls in the order Tab visits them, from the first.
+QList<QWidget *> tabChain(QWidget *window);
+
+// Faults of the tab order: an enabled visible control that Tab never reaches or reaches
+// twice, and a step that goes back up or to the left against the reading order (parts out
+// of sight are skipped in that comparison).
+QStringList tabOrderFaults(QWidget *window, const QStringList &outOfSight = {});
+
+} // namespace corvidel::test
