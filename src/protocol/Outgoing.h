@@ -11,4 +11,7 @@ namespace corvidel {
 // commands and mark its messages as from an unverified sender).
 QString signForSending(const Station &st, const QString &datagram);
 
+// What a console without a signing key says, once, before it sends control commands.
+QString unsignedCommandsNotice();
+
 } // namespace corvidel
