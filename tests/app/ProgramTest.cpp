@@ -125,6 +125,38 @@ TEST_F(Program, ASecondCopyForTheSameUserIsRefused)
     first.waitForFinished(10000);
 }
 
+TEST_F(Program, MakesAndPrintsTheSigningKeyWithoutADisplay)
+{
+    const QString config = dir.filePath(QStringLiteral("config"));
+    const QString keyFile = config + QStringLiteral("/corvidel/signing.key");
+    const auto run = [&](const QStringList &args, QByteArray &out) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(kStation, args);
+        if (!p.waitForFinished(20000))
+            return -1;
+        out = p.readAllStandardOutput();
+        return p.exitCode();
+    };
+    QByteArray made, again, refused, shown;
+    ASSERT_EQ(run({QStringLiteral("--new-signing-key")}, made), 0);
+    EXPECT_TRUE(made.startsWith("ed25519 ")) << made.toStdString();
+    EXPECT_EQ(QFileInfo(keyFile).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    EXPECT_EQ(run({QStringLiteral("--public-key")}, shown), 0);
+    EXPECT_EQ(shown, made);
+    // An existing key is replaced only when asked.
+    EXPECT_EQ(run({QStringLiteral("--new-signing-key")}, refused), 1);
+    EXPECT_EQ(run({QStringLiteral("--public-key")}, shown), 0);
+    EXPECT_EQ(shown, made);
+    ASSERT_EQ(run({QStringLiteral("--new-signing-key"), QStringLiteral("--force")}, again), 0);
+    EXPECT_NE(again, made);
+}
+
 TEST(Scheduler, AnswersHelp)
 {
     QProcess p;
