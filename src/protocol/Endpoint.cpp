@@ -90,8 +90,8 @@ bool Endpoint::bind(quint16 port)
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     if (port == 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        qCWarning(lcProtocol).noquote() << "cannot bind UDP port" << port << ":"
-                                        << (port == 0 ? QStringLiteral("no port") : lastError());
+        qCWarning(lcProtocol).noquote()
+            << "cannot bind UDP port" << port << ":" << (port == 0 ? QStringLiteral("no port") : lastError());
         ::close(fd);
         return false;
     }
@@ -129,6 +129,16 @@ bool Endpoint::sendToSchedulerPort(const QString &text)
         return false;
     }
     return sendBytes(bytes, quint16(m_port + 1));
+}
+
+bool Endpoint::sendToPort(const QString &text, quint16 port)
+{
+    QByteArray bytes;
+    if (const Fault f = datagram::encode(text, bytes)) {
+        qCWarning(lcProtocol) << "datagram not sent:" << f.description;
+        return false;
+    }
+    return sendBytes(bytes, port);
 }
 
 bool Endpoint::sendBytes(const QByteArray &bytes, quint16 port)
