@@ -90,8 +90,8 @@ bool Endpoint::bind(quint16 port)
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     if (port == 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        qCWarning(lcProtocol).noquote()
-            << "cannot bind UDP port" << port << ":" << (port == 0 ? QStringLiteral("no port") : lastError());
+        qCWarning(lcProtocol).noquote() << "cannot bind UDP port" << port << ":"
+                                        << (port == 0 ? QStringLiteral("no port") : lastError());
         ::close(fd);
         return false;
     }
