@@ -151,6 +151,12 @@ TEST_F(Service, AOnceScheduleIsDeliveredOnceAndNotAgainAfterARestart)
     start(local(2026, 12, 14, 12, 0, 30));
     ASSERT_TRUE(answered()) << log.toStdString();
     EXPECT_EQ(count(expected), 1) << log.toStdString();
+
+    // The clock set back before the minute: it comes again, the delivery does not.
+    start(local(2026, 12, 14, 12, 0).addSecs(-kLead));
+    ASSERT_TRUE(logged(QStringLiteral("due check at 2026-12-14T12:00"))) << log.toStdString();
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(count(expected), 1) << log.toStdString();
 }
 
 TEST_F(Service, ADayScheduleComesOnEachOfItsWeekdays)
