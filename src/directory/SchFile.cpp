@@ -2,6 +2,8 @@
 
 #include "RecordFile.h"
 
+#include <algorithm>
+
 namespace corvidel {
 
 namespace {
@@ -83,6 +85,19 @@ QList<SchRec> schRecordsForEntry(const SchEntry &entry, const QList<SchRecipient
         out << rec;
     }
     return out;
+}
+
+bool schEntryComplete(const SchEntryState &e)
+{
+    if (e.hour.isEmpty() || e.minute.isEmpty() || e.msgFile.isEmpty() || !e.recipientSelected)
+        return false;
+    if (e.kind == QLatin1String("Once")) {
+        QString day = e.date;
+        return !modGeneral::SetDayName(day);
+    }
+    if (e.kind == QLatin1String("Day"))
+        return std::find(e.days.begin(), e.days.end(), true) != e.days.end();
+    return true;
 }
 
 Fault SchRecLst(const QString &path, QList<SchRecEntry> &entries)

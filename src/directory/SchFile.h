@@ -68,6 +68,20 @@ QString schTime(int hour, int minute, const QString &amPm, bool twelveHour);
 // "Daily" record blank.
 QList<SchRec> schRecordsForEntry(const SchEntry &entry, const QList<SchRecipient> &recipients);
 
+// The editor's completeness rule: hour and minute given, a message file chosen and a
+// recipient selected; a "Once" entry also needs a valid date, a "Day" entry a weekday.
+struct SchEntryState
+{
+    QString kind;
+    QString date;
+    std::array<bool, 7> days{};
+    QString hour;
+    QString minute;
+    QString msgFile;
+    bool recipientSelected = false;
+};
+bool schEntryComplete(const SchEntryState &e);
+
 // Every active record in file order.
 Fault SchRecLst(const QString &path, QList<SchRecEntry> &entries);
 // Record n as stored; a record beyond the end reads as a free record.
