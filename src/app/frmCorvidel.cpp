@@ -17,6 +17,7 @@
 #include "protocol/Purge.h"
 #include "protocol/Receiver.h"
 #include "recipients/frmCorvidelSndMsg.h"
+#include "schedule/frmCorvidelSchedule.h"
 #include "protocol/Endpoint.h"
 #include "settings/UserProfile.h"
 #include "widgets/StationStyle.h"
@@ -424,6 +425,12 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
         carryOut(control->action, datagram);
         return;
     }
+    if (std::holds_alternative<receive::SchedulerActive>(decision)) {
+        // Only an open editor shows it; one opened later asks again.
+        if (auto *editor = findChild<frmCorvidelSchedule *>())
+            editor->setSchedulerActive();
+        return;
+    }
     const auto *message = std::get_if<receive::NewMessage>(&decision);
     if (!message) {
         if (std::holds_alternative<receive::ControlRefused>(decision))
@@ -725,8 +732,15 @@ void frmCorvidel::connectMenus()
     });
     connect(ui->cmdSend, &QToolButton::clicked, this, &frmCorvidel::cmdSend_Click);
     connect(ui->mnuSendMsg, &QAction::triggered, this, &frmCorvidel::cmdSend_Click);
+    connect(ui->mnuFileScheduler, &QAction::triggered, this, [this] {
+        // Created on first use, gone again when it closes.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        frmCorvidelSchedule editor(st, winSock(), this);
+        QApplication::restoreOverrideCursor();
+        editor.exec();
+    });
     // Their windows come later; until then they offer nothing.
-    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFileScheduler, ui->mnuFileSetup, ui->mnuDefault})
+    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFileSetup, ui->mnuDefault})
         a->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdOpen, ui->cmdSave, ui->cmdColor})
         w->setEnabled(false);

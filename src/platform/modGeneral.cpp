@@ -3,6 +3,7 @@
 #include "Windows1252.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -72,13 +73,69 @@ QString TrimNulls(const QString &text)
     return text.mid(b, e - b);
 }
 
+namespace {
+
+// Two-digit years as the classic date conversion reads them: 00 to 29 are 2000 to 2029,
+// 30 to 99 are 1930 to 1999, whatever the current year.
+constexpr int kTwoDigitYearPivot = 30;
+
+// The editor's own form, month first: mm/dd/yyyy, also without leading zeros or with a
+// two-digit year.
+QDate monthFirstDate(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3)
+        return {};
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        const QString &p = parts[i];
+        if (p.isEmpty() || p.size() > (i == 2 ? 4 : 2))
+            return {};
+        for (QChar c : p) {
+            if (c < u'0' || c > u'9')
+                return {};
+        }
+        values[i] = p.toInt();
+    }
+    int year = values[2];
+    if (parts[2].size() <= 2)
+        year += year < kTwoDigitYearPivot ? 2000 : 1900;
+    else if (parts[2].size() != 4)
+        return {};
+    return QDate(year, values[0], values[1]);
+}
+
+// A time of day after the date: h:mm or h:mm:ss, with AM or PM in either case.
+bool isTimeOfDay(const QString &text)
+{
+    QString t = text.trimmed().toUpper();
+    if (t.endsWith(QLatin1String("AM")) || t.endsWith(QLatin1String("PM")))
+        t = t.left(t.size() - 2).trimmed();
+    for (const char *fmt : {"H:mm", "H:mm:ss"}) {
+        if (QTime::fromString(t, QString::fromLatin1(fmt)).isValid())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 Fault SetDayName(QString &dateText)
 {
     static const char *const kNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     const QString t = dateText.trimmed();
-    // The forms the program itself writes, then the month-first form of the classic date text.
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    for (const char *fmt : {"M/d/yyyy", "M/d/yy", "d MMM yyyy", "MMM d, yyyy", "yyyyMMdd"}) {
+    // The editor's own form first, with or without a time after it.
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    QDate d;
+    if (blank < 0)
+        d = monthFirstDate(t);
+    else if (isTimeOfDay(t.mid(blank + 1)))
+        d = monthFirstDate(t.left(blank));
+    if (!d.isValid())
+        d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid())
+        d = QDateTime::fromString(t, Qt::ISODate).date();
+    for (const char *fmt : {"d MMM yyyy", "MMM d, yyyy", "yyyyMMdd"}) {
         if (d.isValid())
             break;
         d = QLocale::c().toDate(t, QString::fromLatin1(fmt));

@@ -131,6 +131,16 @@ bool Endpoint::sendToSchedulerPort(const QString &text)
     return sendBytes(bytes, quint16(m_port + 1));
 }
 
+bool Endpoint::sendToPort(const QString &text, quint16 port)
+{
+    QByteArray bytes;
+    if (const Fault f = datagram::encode(text, bytes)) {
+        qCWarning(lcProtocol) << "datagram not sent:" << f.description;
+        return false;
+    }
+    return sendBytes(bytes, port);
+}
+
 bool Endpoint::sendBytes(const QByteArray &bytes, quint16 port)
 {
     // An unbound socket would speak from some other port; a station only ever speaks from the

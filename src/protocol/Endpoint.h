@@ -47,6 +47,9 @@ public:
     bool send(const QString &text);
     // The scheduler query: from the bound port to the port above it.
     bool sendToSchedulerPort(const QString &text);
+    // One datagram to the broadcast address on another port: the scheduler service listens
+    // above the shared port and answers on it.
+    bool sendToPort(const QString &text, quint16 port);
 
 Q_SIGNALS:
     // One emission per datagram, in arrival order, zero-length ones included: the receiver

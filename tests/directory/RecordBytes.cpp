@@ -60,4 +60,22 @@ QByteArray grpRecord(const QByteArray &grpNo, const QByteArray &name)
     return r;
 }
 
+QByteArray schRecord(const SchBytes &f)
+{
+    QByteArray r;
+    r += padded(f.Number, 3);
+    r += padded(f.Schedule, 6);
+    r += padded(f.Date, 10);
+    r += padded(f.Day, 3);
+    r += padded(f.Time, 8);
+    r += padded(f.Type, 3);
+    r += padded(f.RecipientNo, 2);
+    r += padded(f.SentBy, 24);
+    r += padded(f.SendTo, 24);
+    r += padded(f.MsgFile, 128);
+    r += '\r';
+    EXPECT_EQ(r.size(), 212);
+    return r;
+}
+
 } // namespace corvidel::test

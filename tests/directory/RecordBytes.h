@@ -43,6 +43,23 @@ QByteArray usrAdded(const QByteArray &id, const QByteArray &login,
 // The 23 bytes of one group record.
 QByteArray grpRecord(const QByteArray &grpNo, const QByteArray &name);
 
+struct SchBytes
+{
+    QByteArray Number;
+    QByteArray Schedule;
+    QByteArray Date;
+    QByteArray Day;
+    QByteArray Time;
+    QByteArray Type;
+    QByteArray RecipientNo;
+    QByteArray SentBy;
+    QByteArray SendTo;
+    QByteArray MsgFile;
+};
+
+// The 212 bytes of one schedule record.
+QByteArray schRecord(const SchBytes &f);
+
 } // namespace corvidel::test
 
 // Readable QString values in failure messages.

@@ -63,11 +63,29 @@ TEST(Text, DayNames)
     {
         const char *in;
         const char *out;
-    } cases[] = {{"2026-12-13", "Sun"}, {"12/14/2026", "Mon"}, {"19 Dec 2026", "Sat"}, {"20261216", "Wed"}};
+    } cases[] = {
+        {"2026-12-13", "Sun"},
+        {"12/14/2026", "Mon"},
+        {"19 Dec 2026", "Sat"},
+        {"20261216", "Wed"},
+        {"12/13/2026 10:05 PM", "Sun"},
+        {"12/13/2026 22:05:30", "Sun"},
+        {"2026-12-13T22:05:30", "Sun"},
+        {"3/1/2027", "Mon"},
+        // Two-digit years: 00 to 29 are this century, 30 to 99 the last, in any year.
+        {"12/13/26", "Sun"},         // 2026
+        {"01/01/29", "Mon"},         // 2029
+        {"01/01/30", "Wed"},         // 1930
+        {"12/13/99 7:00 am", "Mon"}, // 1999
+    };
     for (const auto &c : cases) {
         QString d = QString::fromLatin1(c.in);
         EXPECT_FALSE(SetDayName(d)) << c.in;
         EXPECT_EQ(d, QString::fromLatin1(c.out)) << c.in;
+    }
+    for (const char *text : {"13/01/2026", "12/13/2026 25:00", "12/13/2026 later", "12/13"}) {
+        QString notDate = QString::fromLatin1(text);
+        EXPECT_EQ(SetDayName(notDate).number, errnum::TypeMismatch) << text;
     }
     QString bad = QStringLiteral("not a date");
     const Fault f = SetDayName(bad);

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTreeWidget;
+
+namespace corvidel {
+
+struct Station;
+class Endpoint;
+class RecipientPicker;
+
+// "Schedule Message Delivery": lists the schedule file, shows one schedule for editing, and
+// adds, updates and deletes schedules. It asks the scheduler service whether it runs when it
+// opens, and tells it to read the file again when it closes after a change; the main window
+// sets the status label when the answer comes. The rules (completeness, the records an entry
+// makes) live with the schedule file; this window only gathers and shows.
+class frmCorvidelSchedule : public QDialog
+{
+    Q_OBJECT
+
+public:
+    frmCorvidelSchedule(Station &st, Endpoint &endpoint, QWidget *parent = nullptr);
+    ~frmCorvidelSchedule() override;
+
+    QTreeWidget *lvSchedule = nullptr;
+    std::array<QRadioButton *, 3> optSchTyp{};
+    std::array<QCheckBox *, 7> chkDay{};
+    QLineEdit *txtDate = nullptr;
+    QPushButton *cmdCalendar = nullptr;
+    QLineEdit *txtHour = nullptr;
+    QLineEdit *txtMin = nullptr;
+    QLineEdit *txtAmPm = nullptr;
+    QScrollBar *vsSetTime = nullptr;
+    QListWidget *filMsgFile = nullptr;
+    RecipientPicker *picker = nullptr;
+    QPushButton *cmdSchAdd = nullptr;
+    QPushButton *cmdSchUpdate = nullptr;
+    QPushButton *cmdSchDelete = nullptr;
+    QPushButton *cmdSchCancel = nullptr;
+    QLabel *lblSchMsg = nullptr;
+
+    // The scheduler answered.
+    void setSchedulerActive();
+
+    void optSchTyp_Click(int Index);
+    void chkDay_Click(int Index);
+    void cmdCalendar_Click();
+    void lvSchedule_Click();
+    void cmdSchAdd_Click();
+    void cmdSchUpdate_Click();
+    void cmdSchDelete_Click();
+    void cmdSchCancel_Click();
+    void ValidateFields();
+
+    void done(int r) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_Unload();
+    void NotifyScheduler();
+    void CheckDay(const QString &dayName);
+    void ClearDays();
+    void EnableDays(bool on);
+    void ClearFields();
+    void SchRecLst();
+    void SchRecDsp();
+    void addScheduleRow(const struct SchRec &rec, int recNo);
+    bool confirm(const QString &text);
+    void setTimeNow();
+    void timeKey(QLineEdit *box, bool up);
+    void timeFocus(QLineEdit *box, bool in);
+    void vsSetTime_Change();
+    bool twelveHour() const;
+    QString schedulePath() const;
+    static void setEnabledIfChanged(QWidget *w, bool on);
+
+    Station &st;
+    Endpoint &endpoint;
+    QString m_mode;
+    QString m_kind;
+    QString m_savedDate;
+    QString m_dayName;
+    int m_dayIndex = -1;
+    QString m_msgFile;
+    int m_recNo = 0;
+    QString m_activePart;
+    int m_hour = -1;
+    int m_minute = -1;
+    QString m_amPm;
+    bool m_changed = false;
+    int m_selectedCount = 0;
+    bool m_unloaded = false;
+    bool m_filling = false;
+};
+
+} // namespace corvidel

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "directory/SchFile.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTime>
+
+// What the scheduler delivers when: a pure function of the schedule records, the ledger of
+// what was already handled and the time, so that every rule (catch-up after a restart, the
+// days the clocks change) is decided in one place that tests can drive minute by minute.
+//
+// A record falls due once per local calendar day on which it applies, at its time of day.
+// A time the clocks skip (spring forward) falls due at the first minute after it that exists;
+// a time that occurs twice (fall back) is one occurrence, since the ledger keys each
+// occurrence by record and day, never by instant.
+namespace corvidel::due {
+
+// The time of day a Time field holds, "hh:mm AM", "hh:mm PM" or "hh:mm" (24:mm is midnight);
+// an invalid time when it holds none of these.
+QTime recordTime(const QString &timeField);
+
+// The record's occurrence on local day `day`, or an invalid QDateTime when it has none then.
+QDateTime occurrenceOn(const SchRec &rec, QDate day);
+
+// Names an occurrence in the ledger: the record's number and contents, and the day. An
+// edited record is a new schedule; one freed and taken again is another.
+QString occurrenceKey(const SchRecEntry &entry, QDate day);
+
+struct Occurrence
+{
+    SchRecEntry entry;
+    QDate day;
+    QDateTime at;
+    QString key;
+};
+
+// What has been handled: occurrence keys with their day, and how far the service has looked.
+struct Ledger
+{
+    QDateTime checkedUpTo; // invalid: never ran
+    QHash<QString, QDate> done;
+
+    // Drops what is too old to fall due again.
+    void prune(QDate today);
+};
+
+struct Check
+{
+    QList<Occurrence> deliver; // due now or within the grace
+    QList<Occurrence> missed;  // fell due before the grace
+};
+
+// The occurrences after `since` up to `now` not yet in the ledger, oldest first: delivered when
+// at most graceSecs old, else missed. Looks back at most a week.
+Check check(const QList<SchRecEntry> &records, const Ledger &ledger, const QDateTime &since,
+            const QDateTime &now, qint64 graceSecs);
+
+// The occurrences after `from` up to `to`, in time order.
+QList<Occurrence> between(const QList<SchRecEntry> &records, const QDateTime &from, const QDateTime &to);
+
+// The first occurrence after `now` within eight days; invalid when there is none.
+QDateTime next(const QList<SchRecEntry> &records, const QDateTime &now);
+
+} // namespace corvidel::due
