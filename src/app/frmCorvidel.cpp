@@ -6,7 +6,9 @@
 #include "MessageStore.h"
 #include "StationTray.h"
 
+#include "admin/frmCorvidelSystem.h"
 #include "dialogs/frmCorvidelAbout.h"
+#include "dialogs/frmCorvidelPassword.h"
 #include "platform/Sound.h"
 #include "widgets/Browser.h"
 
@@ -41,6 +43,18 @@ static void initAppResources()
 }
 
 namespace corvidel {
+
+// The system password prompt; the right password opens the console over the window, modally.
+// The console is made only now and gone once it closes.
+static void showSystemPassword(Station &st, frmCorvidel &window)
+{
+    window.ensureWindow();
+    frmCorvidelPassword prompt(st, &window, [&st, &window] {
+        frmCorvidelSystem console(st, window.winSock(), &window, window.rtfMsgOut, window.fraOutMsg);
+        console.exec();
+    });
+    prompt.exec();
+}
 
 static QIcon pngIcon(const QString &path)
 {
@@ -579,8 +593,9 @@ void frmCorvidel::connectMenus()
     });
     connect(ui->cmdSend, &QToolButton::clicked, this, &frmCorvidel::cmdSend_Click);
     connect(ui->mnuSendMsg, &QAction::triggered, this, &frmCorvidel::cmdSend_Click);
+    connect(ui->mnuFileSetup, &QAction::triggered, this, [this] { showSystemPassword(st, *this); });
     // Their windows come later; until then they offer nothing.
-    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFileScheduler, ui->mnuFileSetup, ui->mnuDefault})
+    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFileScheduler, ui->mnuDefault})
         a->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdOpen, ui->cmdSave, ui->cmdColor})
         w->setEnabled(false);
@@ -783,9 +798,9 @@ bool frmCorvidel::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (mods == (Qt::ControlModifier | Qt::AltModifier) && key->key() == Qt::Key_S) {
-        // The system password prompt and its console arrive with the administration console.
         if (st.gsUsrMode == QLatin1String("a"))
             clearOutgoing();
+        showSystemPassword(st, *this);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
