@@ -255,6 +255,7 @@ void frmCorvidelSystem::Form_Activate()
         m_firstActivate = false;
         TabStrip->setCurrentWidget(fraUsrSetup);
         ClearUsrFields();
+        SetUsrButtons(console::UsrButtonMode::Clr);
     }
     // Whoever opened the console may show the hourglass; the administrator needs the arrow.
     if (!m_arrowPushed) {
@@ -339,15 +340,26 @@ void frmCorvidelSystem::gsDefFrmSiz(const QString &sMode)
 
 int frmCorvidelSystem::askQuestion(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("system"), msgicon::Question, text, QStringLiteral("&No"), QStringLiteral("&Yes"),
-                   QString(), 0};
-    return st.msgBox->ownBox(st.gtMsgBox);
+    st.gtMsgBox = {QStringLiteral("system"), msgicon::Question, text, QStringLiteral("&No"),
+                   QStringLiteral("&Yes"),   QString(),         0};
+    const int answer = st.msgBox->ownBox(st.gtMsgBox);
+    takeBackFocus();
+    return answer;
 }
 
 void frmCorvidelSystem::showMessage(int icon, const QString &text)
 {
     st.gtMsgBox = {QStringLiteral("system"), icon, text, QStringLiteral("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
+    takeBackFocus();
+}
+
+void frmCorvidelSystem::takeBackFocus()
+{
+    // Where no window manager hands the focus back once the box is gone, the keyboard would
+    // reach nothing.
+    if (isVisible())
+        activateWindow();
 }
 
 // --- Profile page ------------------------------------------------------------------------
@@ -528,7 +540,8 @@ void frmCorvidelSystem::UsrRecAdd()
     }
     if (recNo == 0)
         return;
-    addUsrRow(modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()), UsrRec::recordId(recNo));
+    addUsrRow(modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()),
+              UsrRec::recordId(recNo));
     lvUsr->sortItems(0, Qt::AscendingOrder);
     ++m_usrCount;
     setUsrCountLabel();
@@ -592,7 +605,8 @@ void frmCorvidelSystem::cmdUsrCancel_Click()
 
 void frmCorvidelSystem::cmdCurrent_Click()
 {
-    st.gsUserName = (st.gsProfileType == QLatin1String("computer") ? st.gsComputerName : st.gsWinUser).toLower();
+    st.gsUserName =
+        (st.gsProfileType == QLatin1String("computer") ? st.gsComputerName : st.gsWinUser).toLower();
     txtUsr->setText(st.gsUserName);
     txtUsr->setFocus(Qt::OtherFocusReason);
     SetUsrButtons(console::UsrButtonMode::Add);
@@ -727,7 +741,8 @@ void frmCorvidelSystem::groupList_Click(QTreeWidget *list)
     if (!groupListActs(list))
         return;
     // Towards the member list (left) from the available list, and back.
-    cmdMovUsrGrp->setIcon(style()->standardIcon(list == lvUsrGrpAvail ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
+    cmdMovUsrGrp->setIcon(
+        style()->standardIcon(list == lvUsrGrpAvail ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
 }
 
 void frmCorvidelSystem::groupList_DblClick(QTreeWidget *list)
@@ -786,17 +801,20 @@ bool frmCorvidelSystem::eventFilter(QObject *watched, QEvent *event)
             const int k = key->key();
             if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
                 k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Space) {
-                QMetaObject::invokeMethod(this, [this] { lvUsr_Click(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { lvUsr_Click(); }, Qt::QueuedConnection);
             }
         }
     } else if (type == QEvent::MouseButtonRelease && watched == lvUsr->viewport()) {
-        QMetaObject::invokeMethod(this, [this] { lvUsr_Click(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { lvUsr_Click(); }, Qt::QueuedConnection);
     } else if (type == QEvent::FocusIn && (watched == lvUsrGrpMember || watched == lvUsrGrpAvail)) {
         groupList_GotFocus(static_cast<QTreeWidget *>(watched));
     } else if (type == QEvent::FocusOut && (watched == lvUsrGrpMember || watched == lvUsrGrpAvail)) {
         groupList_LostFocus();
     } else if (type == QEvent::FocusIn && watched == txtFind) {
-        QMetaObject::invokeMethod(txtFind, [this] { txtFind->selectAll(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            txtFind, [this] { txtFind->selectAll(); }, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }

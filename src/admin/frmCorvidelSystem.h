@@ -143,6 +143,7 @@ private:
     UsrProfile editedProfile() const;
     int askQuestion(const QString &text);
     void showMessage(int icon, const QString &text);
+    void takeBackFocus();
     QString usrPath() const;
     QString grpPath() const;
 

@@ -14,9 +14,10 @@
 
 namespace corvidel {
 
-frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow, std::function<void()> openConsole)
-    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelPassword>()), st(station), m_mainWindow(mainWindow),
-      m_openConsole(std::move(openConsole))
+frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
+                                         std::function<void()> openConsole)
+    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelPassword>()), st(station),
+      m_mainWindow(mainWindow), m_openConsole(std::move(openConsole))
 {
     ui->setupUi(this);
     lblPassword = ui->lblPassword;

@@ -82,8 +82,8 @@ GroupSplit splitGroups(const QStringList &names, const QString &membership)
 NewUserDefaults newUserDefaults(const QString &mode, const QString &notify, const QString &sndList,
                                 const QString &smallFrmSiz)
 {
-    return {mode != QLatin1String("client"), notify != QLatin1String("popup"), sndList == QLatin1String("true"),
-            smallFrmSiz == QLatin1String("true")};
+    return {mode != QLatin1String("client"), notify != QLatin1String("popup"),
+            sndList == QLatin1String("true"), smallFrmSiz == QLatin1String("true")};
 }
 
 } // namespace corvidel::console

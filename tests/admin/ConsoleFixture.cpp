@@ -98,7 +98,8 @@ void ConsoleFixture::storePassword(const QString &password)
     st.sysPasswordOnFile.clear();
 }
 
-bool ConsoleFixture::withConsole(const std::function<void(frmCorvidelSystem &)> &work, const QString &password)
+bool ConsoleFixture::withConsole(const std::function<void(frmCorvidelSystem &)> &work,
+                                 const QString &password)
 {
     bool opened = false;
     onModal([&](QWidget *w) {

@@ -41,7 +41,8 @@ bool anyButtonEnabled(const frmCorvidelSystem &c)
 }
 
 class Console : public ::testing::Test, public ConsoleFixture
-{};
+{
+};
 
 TEST_F(Console, OpensOnTheProfilePageWithAnEmptyEditorAndDropsTheMessageBeingWritten)
 {

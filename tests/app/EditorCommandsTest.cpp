@@ -174,9 +174,10 @@ TEST_F(EditorCommandsTest, ToolbarTooltipsAndWhatStaysDisabled)
         EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
     for (const char *name : {"cmdOpen", "cmdSave", "cmdColor"})
         EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : {"mnuFileNew", "mnuFilePrint", "mnuEditCut", "mnuFormatBold", "mnuSendMsg"})
+    for (const char *name :
+         {"mnuFileNew", "mnuFilePrint", "mnuEditCut", "mnuFormatBold", "mnuSendMsg", "mnuFileSetup"})
         EXPECT_TRUE(item(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : {"mnuFileOpen", "mnuFileSave", "mnuFileScheduler", "mnuFileSetup", "mnuDefault"})
+    for (const char *name : {"mnuFileOpen", "mnuFileSave", "mnuFileScheduler", "mnuDefault"})
         EXPECT_FALSE(item(QLatin1String(name))->isEnabled()) << name;
 }
 
