@@ -84,6 +84,20 @@ TEST_F(Console, OpensOnTheProfilePageWithAnEmptyEditorAndDropsTheMessageBeingWri
     EXPECT_TRUE(station->st.gbUsrUpdate);
 }
 
+TEST_F(Console, WorkstationProfilesAreShownUnderComputerCaptions)
+{
+    const QString ini = folder.data() + QStringLiteral("/CorvidelSys.ini");
+    QByteArray text = readAll(ini);
+    ASSERT_TRUE(text.contains("[Profile]\r\nType=login\r\n"));
+    writeAll(ini, text.replace("[Profile]\r\nType=login\r\n", "[Profile]\r\nType=computer\r\n"));
+    withConsole([](frmCorvidelSystem &c) {
+        EXPECT_EQ(c.lvUsr->headerItem()->text(0), QStringLiteral("Computer"));
+        EXPECT_EQ(c.lvUsr->headerItem()->text(1), QStringLiteral("Description"));
+        EXPECT_EQ(c.lblUsr->text(), QStringLiteral("Computer"));
+        EXPECT_EQ(c.lblDesc->text(), QStringLiteral("Desc"));
+    });
+}
+
 TEST_F(Console, EscapeAltF4AndTheCloseBoxAllCloseItAndMarkTheProfileForReload)
 {
     const std::function<void(frmCorvidelSystem &)> ways[] = {
