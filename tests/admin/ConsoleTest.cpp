@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -293,6 +295,60 @@ TEST_F(Console, NoToAnyQuestionWritesNothingSendsNothingAndKeepsTheEditor)
         EXPECT_EQ(usrBytes(), initialUsr);
         EXPECT_TRUE(takeHeard().isEmpty());
     }
+}
+
+TEST_F(Console, EachRecordOperationReportsItsOwnFailureAndTheCallerCarriesOn)
+{
+    // A folder where the profile file should be: every read or write of it fails.
+    const auto breakFile = [this] {
+        QFile::remove(usrPath());
+        ASSERT_TRUE(QDir().mkdir(usrPath()));
+    };
+    const auto restoreFile = [this] {
+        QDir().rmdir(usrPath());
+        writeAll(usrPath(), initialUsr);
+    };
+    const struct
+    {
+        const char *where;
+        QPushButton *frmCorvidelSystem::*button;
+    } cases[] = {
+        {"frmCorvidelSystem UsrRecUpd Error # ", &frmCorvidelSystem::cmdUsrUpdate},
+        {"frmCorvidelSystem UsrRecDel Error # ", &frmCorvidelSystem::cmdUsrDelete},
+    };
+    for (const auto &t : cases) {
+        station->box.clear();
+        station->box.answerNext(Yes);
+        withConsole([&](frmCorvidelSystem &c) {
+            display(c, QStringLiteral("dora"));
+            breakFile();
+            (c.*t.button)->click();
+            ASSERT_EQ(station->box.shown().size(), 2) << t.where;
+            EXPECT_FALSE(station->box.shown()[1].own);
+            EXPECT_TRUE(station->box.shown()[1].text.startsWith(QLatin1String(t.where)))
+                << station->box.shown()[1].text.toStdString();
+            // Still told and cleared, as after a success; the list keeps the row.
+            EXPECT_TRUE(c.txtUsr->text().isEmpty());
+            EXPECT_EQ(c.lvUsr->topLevelItemCount(), 3);
+        });
+        EXPECT_EQ(takeHeard(), (QList<QByteArray>{"ctu|dora|updusr|"})) << t.where;
+        restoreFile();
+    }
+
+    breakFile();
+    station->box.clear();
+    withConsole([&](frmCorvidelSystem &c) {
+        ASSERT_GE(station->box.shown().size(), 1);
+        EXPECT_TRUE(
+            station->box.shown()[0].text.startsWith(QLatin1String("frmCorvidelSystem UsrRecLst Error # ")));
+        EXPECT_EQ(c.lvUsr->topLevelItemCount(), 0);
+        c.txtUsr->setFocus();
+        QTest::keyClicks(c.txtUsr, QStringLiteral("zed"));
+        c.cmdUsrAdd->click();
+        EXPECT_TRUE(station->box.shown().last().text.startsWith(
+            QLatin1String("frmCorvidelSystem UsrRecChkExist Error # ")));
+    });
+    EXPECT_TRUE(takeHeard().isEmpty()) << "nothing is added without the duplicate check";
 }
 
 TEST_F(Console, DisplayingAProfileLeavesTheStationsOwnMembershipAlone)
