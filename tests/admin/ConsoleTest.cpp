@@ -241,13 +241,15 @@ TEST_F(Console, UpdateKeepsTheUsersOwnPreferencesAndWritesTheEditedGroups)
         EXPECT_EQ(rowTexts(c.lvUsrGrpMember), (QStringList{"01 - All Users", "02 - Staff"}));
         EXPECT_EQ(rowTexts(c.lvUsrGrpAvail), (QStringList{"03 - Sales", "07 - Ops"}));
         // Sales joins by a double click in the available list; Staff leaves with the move button.
-        c.lvUsrGrpAvail->setFocus();
+        const QPoint sales = c.lvUsrGrpAvail->visualItemRect(c.lvUsrGrpAvail->topLevelItem(0)).center();
+        QTest::mouseClick(c.lvUsrGrpAvail->viewport(), Qt::LeftButton, {}, sales);
         EXPECT_EQ(c.moveDirection(), 1);
-        c.lvUsrGrpAvail->topLevelItem(0)->setSelected(true);
-        Q_EMIT c.lvUsrGrpAvail->itemDoubleClicked(c.lvUsrGrpAvail->topLevelItem(0), 0);
+        EXPECT_FALSE(c.cmdMovUsrGrp->icon().isNull()) << "the direction picture";
+        QTest::mouseDClick(c.lvUsrGrpAvail->viewport(), Qt::LeftButton, {}, sales);
         EXPECT_EQ(rowTexts(c.lvUsrGrpMember), (QStringList{"01 - All Users", "02 - Staff", "03 - Sales"}));
         c.lvUsrGrpMember->setFocus();
         EXPECT_EQ(c.moveDirection(), 0);
+        EXPECT_TRUE(c.cmdMovUsrGrp->icon().isNull()) << "no picture once the list lost the focus";
         c.lvUsrGrpMember->topLevelItem(1)->setSelected(true);
         c.cmdMovUsrGrp->click();
         EXPECT_EQ(rowTexts(c.lvUsrGrpAvail), (QStringList{"02 - Staff", "07 - Ops"}));
@@ -356,7 +358,11 @@ TEST_F(Console, DisplayingAProfileLeavesTheStationsOwnMembershipAlone)
     const QString own = station->st.gsUsrGroups;
     ASSERT_EQ(own, QStringLiteral("xx") + QString(30, QLatin1Char('o')));
     withConsole([&](frmCorvidelSystem &c) {
-        display(c, QStringLiteral("Bob"));
+        // A real click on the row.
+        QTreeWidgetItem *bob = c.lvUsr->findItems(QStringLiteral("Bob"), Qt::MatchExactly).value(0);
+        ASSERT_NE(bob, nullptr);
+        QTest::mouseClick(c.lvUsr->viewport(), Qt::LeftButton, {}, c.lvUsr->visualItemRect(bob).center());
+        ASSERT_TRUE(waitFor([&] { return c.txtUsr->text() == QLatin1String("Bob"); }));
         EXPECT_EQ(c.editedMembership(), QStringLiteral("xox") + QString(29, QLatin1Char('o')));
         EXPECT_EQ(rowTexts(c.lvUsrGrpMember), (QStringList{"01 - All Users", "03 - Sales"}));
         EXPECT_EQ(station->st.gsUsrGroups, own);
