@@ -4,6 +4,7 @@
 #include "dialogs/frmCorvidelPassword.h"
 #include "platform/ScriptedMessageBox.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -142,6 +143,20 @@ TEST_F(Console, AWrongPasswordOpensNothingAndTheRightOneOpensTheConsole)
         EXPECT_FALSE(station->st.gbUsrUpdate) << "a console was opened";
     }
     EXPECT_TRUE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral("Raven7")));
+}
+
+TEST_F(Console, FileConfigurationShowsThePasswordPromptToo)
+{
+    auto *item = station->window.findChild<QAction *>(QStringLiteral("mnuFileSetup"));
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    bool prompted = false;
+    onModal([&](QWidget *w) {
+        prompted = qobject_cast<frmCorvidelPassword *>(w) != nullptr;
+        w->close();
+    });
+    item->trigger();
+    EXPECT_TRUE(prompted);
 }
 
 TEST_F(Console, WithNoPasswordStoredOnlyAnEmptyEntryOpensIt)
