@@ -6,7 +6,9 @@
 #include "MessageStore.h"
 #include "StationTray.h"
 
+#include "admin/frmCorvidelSystem.h"
 #include "dialogs/frmCorvidelAbout.h"
+#include "dialogs/frmCorvidelPassword.h"
 #include "platform/Sound.h"
 #include "widgets/Browser.h"
 
@@ -48,6 +50,18 @@ static void initAppResources()
 }
 
 namespace corvidel {
+
+// The system password prompt; the right password opens the console over the window, modally.
+// The console is made only now and gone once it closes.
+static void showSystemPassword(Station &st, frmCorvidel &window)
+{
+    window.ensureWindow();
+    frmCorvidelPassword prompt(st, &window, [&st, &window] {
+        frmCorvidelSystem console(st, window.winSock(), &window, window.rtfMsgOut, window.fraOutMsg);
+        console.exec();
+    });
+    prompt.exec();
+}
 
 static QIcon pngIcon(const QString &path)
 {
@@ -732,6 +746,7 @@ void frmCorvidel::connectMenus()
     });
     connect(ui->cmdSend, &QToolButton::clicked, this, &frmCorvidel::cmdSend_Click);
     connect(ui->mnuSendMsg, &QAction::triggered, this, &frmCorvidel::cmdSend_Click);
+    connect(ui->mnuFileSetup, &QAction::triggered, this, [this] { showSystemPassword(st, *this); });
     connect(ui->mnuFileScheduler, &QAction::triggered, this, [this] {
         // Created on first use, gone again when it closes.
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -740,7 +755,7 @@ void frmCorvidel::connectMenus()
         editor.exec();
     });
     // Their windows come later; until then they offer nothing.
-    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuFileSetup, ui->mnuDefault})
+    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuDefault})
         a->setEnabled(false);
     for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdOpen, ui->cmdSave, ui->cmdColor})
         w->setEnabled(false);
@@ -943,9 +958,9 @@ bool frmCorvidel::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (mods == (Qt::ControlModifier | Qt::AltModifier) && key->key() == Qt::Key_S) {
-        // The system password prompt and its console arrive with the administration console.
         if (st.gsUsrMode == QLatin1String("a"))
             clearOutgoing();
+        showSystemPassword(st, *this);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

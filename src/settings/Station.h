@@ -53,6 +53,8 @@ struct Station
 
     // The key this station signs its datagrams with, when it has one.
     std::optional<signing::KeyPair> signingKey;
+    // Whether a console has said that this station, having no key, sends unsigned commands.
+    bool unsignedNoticeShown = false;
 
     // Identity.
     QString gsWinUser;

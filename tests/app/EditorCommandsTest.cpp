@@ -177,9 +177,9 @@ TEST_F(EditorCommandsTest, ToolbarTooltipsAndWhatStaysDisabled)
     for (const char *name : {"cmdOpen", "cmdSave", "cmdColor"})
         EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
     for (const char *name :
-         {"mnuFileNew", "mnuFilePrint", "mnuFileScheduler", "mnuEditCut", "mnuFormatBold", "mnuSendMsg"})
+         {"mnuFileNew", "mnuFilePrint", "mnuFileScheduler", "mnuEditCut", "mnuFormatBold", "mnuSendMsg", "mnuFileSetup"})
         EXPECT_TRUE(item(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : {"mnuFileOpen", "mnuFileSave", "mnuFileSetup", "mnuDefault"})
+    for (const char *name : {"mnuFileOpen", "mnuFileSave", "mnuDefault"})
         EXPECT_FALSE(item(QLatin1String(name))->isEnabled()) << name;
 }
 

@@ -1,0 +1,829 @@
+#include "frmCorvidelSystem.h"
+
+#include "ui_frmCorvidelSystem.h"
+
+#include "directory/GrpFile.h"
+#include "platform/ErrorReport.h"
+#include "protocol/Datagram.h"
+#include "protocol/Endpoint.h"
+#include "protocol/Outgoing.h"
+#include "settings/Station.h"
+#include "settings/modCorvidel.h"
+#include "widgets/QtMessageBox.h"
+#include "widgets/RecipientPicker.h"
+#include "widgets/WindowHelpers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace corvidel {
+
+namespace {
+
+constexpr int TagRole = RecipientPicker::TagRole;
+constexpr double LoginColumnTwips = 1395;
+constexpr double DescColumnTwips = 1725;
+constexpr double GroupColumnTwips = 1900;
+
+// Rows sort by their text without regard to case; exact text breaks ties so the order never
+// depends on insertion.
+class ConsoleItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const QString a = text(0);
+        const QString b = other.text(0);
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    }
+};
+
+int rowNumber(const QTreeWidgetItem *item)
+{
+    return item->data(0, TagRole).toString().trimmed().toInt();
+}
+
+QTreeWidgetItem *rowWithNumber(const QTreeWidget &list, int number)
+{
+    for (int i = 0; i < list.topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = list.topLevelItem(i);
+        if (rowNumber(item) == number)
+            return item;
+    }
+    return nullptr;
+}
+
+void setUpList(QTreeWidget *list, QAbstractItemView::SelectionMode mode)
+{
+    list->setSelectionMode(mode);
+    list->setSortingEnabled(false);
+    list->header()->setSectionsClickable(false);
+    list->header()->setStretchLastSection(true);
+}
+
+} // namespace
+
+frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidget *mainWindow,
+                                     QTextEdit *rtfMsgOut, QGroupBox *fraOutMsg)
+    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelSystem>()), st(station), m_winSock(winSock),
+      m_mainWindow(mainWindow), m_rtfMsgOut(rtfMsgOut), m_fraOutMsg(fraOutMsg)
+{
+    ui->setupUi(this);
+    TabStrip = ui->TabStrip;
+    fraSystem = ui->fraSystem;
+    fraGlobalGroups = ui->fraGlobalGroups;
+    fraUsrSetup = ui->fraUsrSetup;
+    fraControl = ui->fraControl;
+    txtFind = ui->txtFind;
+    lvUsr = ui->lvUsr;
+    lblUsrRecCnt = ui->lblUsrRecCnt;
+    lblUsr = ui->lblUsr;
+    lblDesc = ui->lblDesc;
+    txtUsr = ui->txtUsr;
+    txtDesc = ui->txtDesc;
+    cmdCurrent = ui->cmdCurrent;
+    optUsrMode = {ui->optUsrMode_0, ui->optUsrMode_1};
+    optUsrNotify = {ui->optUsrNotify_0, ui->optUsrNotify_1};
+    chkUsrList = ui->chkUsrList;
+    chkUsrFrmSiz = ui->chkUsrFrmSiz;
+    lvUsrGrpMember = ui->lvUsrGrpMember;
+    lvUsrGrpAvail = ui->lvUsrGrpAvail;
+    cmdMovUsrGrp = ui->cmdMovUsrGrp;
+    cmdUsrAdd = ui->cmdUsrAdd;
+    cmdUsrUpdate = ui->cmdUsrUpdate;
+    cmdUsrDelete = ui->cmdUsrDelete;
+    cmdUsrCancel = ui->cmdUsrCancel;
+    lblAllUsers = ui->lblAllUsers;
+    cmdGroupUpdate = ui->cmdGroupUpdate;
+    cmdGroupCancel = ui->cmdGroupCancel;
+    buildGroupPage();
+
+    setUpList(lvUsr, QAbstractItemView::SingleSelection);
+    setUpList(lvUsrGrpMember, QAbstractItemView::ExtendedSelection);
+    setUpList(lvUsrGrpAvail, QAbstractItemView::ExtendedSelection);
+    lblUsrRecCnt->setTextFormat(Qt::PlainText);
+
+    connect(TabStrip, &QTabWidget::currentChanged, this, [this](int i) { TabStrip_Click(i + 1); });
+    connect(txtFind, &QLineEdit::textChanged, this, [this] { txtFind_Change(); });
+    connect(cmdCurrent, &QPushButton::clicked, this, [this] { cmdCurrent_Click(); });
+    connect(cmdUsrAdd, &QPushButton::clicked, this, [this] { cmdUsrAdd_Click(); });
+    connect(cmdUsrUpdate, &QPushButton::clicked, this, [this] { cmdUsrUpdate_Click(); });
+    connect(cmdUsrDelete, &QPushButton::clicked, this, [this] { cmdUsrDelete_Click(); });
+    connect(cmdUsrCancel, &QPushButton::clicked, this, [this] { cmdUsrCancel_Click(); });
+    connect(cmdMovUsrGrp, &QPushButton::clicked, this, [this] { cmdMovUsrGrp_Click(); });
+    connect(cmdGroupUpdate, &QPushButton::clicked, this, [this] { cmdGroupUpdate_Click(); });
+    connect(cmdGroupCancel, &QPushButton::clicked, this, [this] { cmdGroupCancel_Click(); });
+    for (QTreeWidget *list : {lvUsrGrpMember, lvUsrGrpAvail}) {
+        connect(list, &QTreeWidget::itemClicked, this, [this, list] { groupList_Click(list); });
+        connect(list, &QTreeWidget::itemDoubleClicked, this, [this, list] { groupList_DblClick(list); });
+        list->installEventFilter(this);
+    }
+    // A click or a key in the profile list displays the row it selected.
+    lvUsr->viewport()->installEventFilter(this);
+    lvUsr->installEventFilter(this);
+    txtFind->installEventFilter(this);
+    txtUsr->installEventFilter(this);
+    // Escape and Alt+F4 close the console whichever control has the focus.
+    qApp->installEventFilter(this);
+
+    registerOwnerWindow(*st.msgBox, QStringLiteral("system"), this);
+    Form_Load();
+}
+
+frmCorvidelSystem::~frmCorvidelSystem()
+{
+    qApp->removeEventFilter(this);
+    if (!m_unloaded)
+        Form_Unload();
+}
+
+void frmCorvidelSystem::buildGroupPage()
+{
+    auto *grid = ui->layGroupNames;
+    // Four columns of eight, numbered down each column.
+    for (int i = 1; i <= 32; ++i) {
+        const int row = (i - 1) % 8;
+        const int col = ((i - 1) / 8) * 2;
+        lblGrp[i] = new QLabel(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), fraGlobalGroups);
+        lblGrp[i]->setObjectName(QStringLiteral("lblGrp_%1").arg(i));
+        txtGrp[i] = new QLineEdit(fraGlobalGroups);
+        txtGrp[i]->setObjectName(QStringLiteral("txtGrp_%1").arg(i));
+        txtGrp[i]->setMaxLength(20);
+        lblGrp[i]->setBuddy(txtGrp[i]);
+        grid->addWidget(lblGrp[i], row, col);
+        grid->addWidget(txtGrp[i], row, col + 1);
+        connect(txtGrp[i], &QLineEdit::textChanged, this, [this, i] { txtGrp_Change(i); });
+    }
+    // Group 1 keeps the name it was created with.
+    txtGrp[1]->setReadOnly(true);
+    txtGrp[1]->setFocusPolicy(Qt::NoFocus);
+    // Tab order down each column, then on to the buttons.
+    QWidget *previous = nullptr;
+    for (int i = 2; i <= 32; ++i) {
+        if (previous)
+            setTabOrder(previous, txtGrp[i]);
+        previous = txtGrp[i];
+    }
+    setTabOrder(previous, cmdGroupUpdate);
+    setTabOrder(cmdGroupUpdate, cmdGroupCancel);
+}
+
+QString frmCorvidelSystem::usrPath() const
+{
+    return usrFilePath(st.gsDataPath);
+}
+
+QString frmCorvidelSystem::grpPath() const
+{
+    return grpFilePath(st.gsDataPath);
+}
+
+void frmCorvidelSystem::Form_Load()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    // The message being composed is dropped: the console's broadcasts use the send state.
+    if (m_fraOutMsg)
+        m_fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+    if (m_rtfMsgOut)
+        m_rtfMsgOut->clear();
+    st.gbMsgUnsent = false;
+    st.gsMsgFile.clear();
+    st.gsMsgCmd.clear();
+
+    const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
+    for (QTreeWidget *list : {lvUsrGrpMember, lvUsrGrpAvail})
+        list->clear();
+    lvUsrGrpMember->setHeaderLabels({QStringLiteral("Member of Groups")});
+    lvUsrGrpAvail->setHeaderLabels({QStringLiteral("Available Groups")});
+    for (QTreeWidget *list : {lvUsrGrpMember, lvUsrGrpAvail})
+        list->setColumnWidth(0, modGeneral::twipsToPixels(GroupColumnTwips, tpp.x));
+    TabStrip->blockSignals(true);
+    TabStrip->setCurrentWidget(fraSystem);
+    TabStrip->blockSignals(false);
+    adjustSize();
+    if (m_mainWindow)
+        modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);
+
+    // What the profile page needs of the shared settings.
+    modCorvidel::IniProfileType(st, QStringLiteral("get"));
+    gsDefFrmSiz(QStringLiteral("get"));
+    gsDefNotifyMode(QStringLiteral("get"));
+    gsDefUsrMode(QStringLiteral("get"));
+    gsDefUsrSndList(QStringLiteral("get"));
+
+    GrpRecLst();
+    UsrRecLst();
+
+    m_firstActivate = true;
+    cmdGroupUpdate->setEnabled(false);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmCorvidelSystem::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_placedWithFrame && m_mainWindow && frameGeometry().size() != size()) {
+        m_placedWithFrame = true;
+        modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);
+    }
+    Form_Activate();
+}
+
+void frmCorvidelSystem::Form_Activate()
+{
+    if (m_firstActivate) {
+        m_firstActivate = false;
+        TabStrip->setCurrentWidget(fraUsrSetup);
+        ClearUsrFields();
+        SetUsrButtons(console::UsrButtonMode::Clr);
+    }
+    // Whoever opened the console may show the hourglass; the administrator needs the arrow.
+    if (!m_arrowPushed) {
+        m_arrowPushed = true;
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+}
+
+void frmCorvidelSystem::TabStrip_Click(int index)
+{
+    switch (index) {
+    case 3:
+        txtFind->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCorvidelSystem::done(int r)
+{
+    if (!m_unloaded)
+        Form_Unload();
+    QDialog::done(r);
+}
+
+void frmCorvidelSystem::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+void frmCorvidelSystem::Form_Unload()
+{
+    m_unloaded = true;
+    // The main window reloads this station's profile when it is next activated.
+    st.gbUsrUpdate = true;
+    st.gsSendList.clear();
+    st.gbMsgUnsent = false;
+    st.gsMsgFile.clear();
+    st.gsMsgCmd.clear();
+    m_lock.unlock();
+    if (m_arrowPushed) {
+        m_arrowPushed = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// --- New-user defaults -------------------------------------------------------------------
+
+namespace {
+
+void defaultAccessor(Station &st, const QString &sMode, const modCorvidel::SettingKey &key, QString &kept)
+{
+    if (Fault f = modCorvidel::IniSetting(st, sMode, key, kept))
+        qCWarning(lcCorvidel) << "writing" << key.section << key.key << "failed:" << f.description;
+}
+
+} // namespace
+
+void frmCorvidelSystem::gsDefUsrMode(const QString &sMode)
+{
+    defaultAccessor(st, sMode, modCorvidel::keys::UsrDefaultMode, m_defUsrMode);
+}
+
+void frmCorvidelSystem::gsDefNotifyMode(const QString &sMode)
+{
+    defaultAccessor(st, sMode, modCorvidel::keys::UsrDefaultNotify, m_defNotifyMode);
+}
+
+void frmCorvidelSystem::gsDefUsrSndList(const QString &sMode)
+{
+    defaultAccessor(st, sMode, modCorvidel::keys::UsrDefaultSndList, m_defUsrSndList);
+}
+
+void frmCorvidelSystem::gsDefFrmSiz(const QString &sMode)
+{
+    defaultAccessor(st, sMode, modCorvidel::keys::UsrDefaultSmallFrmSiz, m_defFrmSiz);
+}
+
+// --- Messages ----------------------------------------------------------------------------
+
+int frmCorvidelSystem::askQuestion(const QString &text)
+{
+    st.gtMsgBox = {QStringLiteral("system"), msgicon::Question, text, QStringLiteral("&No"),
+                   QStringLiteral("&Yes"),   QString(),         0};
+    const int answer = st.msgBox->ownBox(st.gtMsgBox);
+    takeBackFocus();
+    return answer;
+}
+
+void frmCorvidelSystem::showMessage(int icon, const QString &text)
+{
+    st.gtMsgBox = {QStringLiteral("system"), icon, text, QStringLiteral("&OK"), QString(), QString(), 0};
+    st.msgBox->ownBox(st.gtMsgBox);
+    takeBackFocus();
+}
+
+void frmCorvidelSystem::takeBackFocus()
+{
+    // Where no window manager hands the focus back once the box is gone, the keyboard would
+    // reach nothing.
+    if (isVisible())
+        activateWindow();
+}
+
+// --- Profile page ------------------------------------------------------------------------
+
+QTreeWidgetItem *frmCorvidelSystem::addUsrRow(const QString &login, const QString &desc, const QString &id)
+{
+    auto *item = new ConsoleItem(QStringList{login, desc});
+    item->setData(0, TagRole, id);
+    lvUsr->addTopLevelItem(item);
+    return item;
+}
+
+void frmCorvidelSystem::setUsrCountLabel()
+{
+    lblUsrRecCnt->setText(console::profileCountText(m_usrCount));
+}
+
+void frmCorvidelSystem::UsrRecLst()
+{
+    lvUsr->clear();
+    const console::UsrCaptions captions = console::usrCaptions(st.gsProfileType);
+    lvUsr->setHeaderLabels({captions.column1, captions.column2});
+    const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
+    lvUsr->setColumnWidth(0, modGeneral::twipsToPixels(LoginColumnTwips, tpp.x));
+    lvUsr->setColumnWidth(1, modGeneral::twipsToPixels(DescColumnTwips, tpp.x));
+    lblUsr->setText(captions.loginLabel);
+    lblDesc->setText(captions.descLabel);
+    m_usrCount = 0;
+
+    QList<UsrRecEntry> entries;
+    const Fault fault = corvidel::UsrRecLst(usrPath(), entries);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(entries.size());
+    for (const UsrRecEntry &e : entries) {
+        auto *item = new ConsoleItem(QStringList{e.login, e.desc});
+        item->setData(0, TagRole, e.id);
+        rows.append(item);
+    }
+    // One insertion and one sort: a full directory opens without a pause.
+    lvUsr->addTopLevelItems(rows);
+    lvUsr->sortItems(0, Qt::AscendingOrder);
+    m_usrCount = qint16(rows.size());
+    if (fault) {
+        reportError(*st.msgBox, UsrRecLstWhere, fault);
+        return;
+    }
+    setUsrCountLabel();
+    lvUsr->clearSelection();
+}
+
+void frmCorvidelSystem::SetUsrButtons(console::UsrButtonMode mode)
+{
+    m_buttonMode = mode;
+    const console::UsrButtons b = console::usrButtons(mode);
+    cmdUsrDelete->setEnabled(b.cmdUsrDelete);
+    cmdUsrAdd->setEnabled(b.cmdUsrAdd);
+    cmdUsrUpdate->setEnabled(b.cmdUsrUpdate);
+    cmdUsrCancel->setEnabled(b.cmdUsrCancel);
+}
+
+void frmCorvidelSystem::ClearUsrFields()
+{
+    txtUsr->clear();
+    txtDesc->clear();
+    const console::NewUserDefaults d =
+        console::newUserDefaults(m_defUsrMode, m_defNotifyMode, m_defUsrSndList, m_defFrmSiz);
+    optUsrMode[d.admin ? 0 : 1]->setChecked(true);
+    optUsrNotify[d.flash ? 0 : 1]->setChecked(true);
+    chkUsrList->setChecked(d.sndList);
+    chkUsrFrmSiz->setChecked(d.smallFrmSiz);
+    m_usrRecNo = 0;
+    m_displayed = UsrRec();
+    m_membership.clear();
+    lvUsrGrpMember->clear();
+    ListAvailGroups();
+}
+
+void frmCorvidelSystem::txtFind_Change()
+{
+    lvUsr->clearSelection();
+    const QString find = txtFind->text();
+    if (find.isEmpty())
+        return;
+    for (int i = 0; i < lvUsr->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lvUsr->topLevelItem(i);
+        if (item->text(0).startsWith(find, Qt::CaseInsensitive)) {
+            lvUsr->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+            lvUsr->scrollToItem(item);
+            item->setSelected(true);
+            return;
+        }
+    }
+}
+
+void frmCorvidelSystem::lvUsr_Click()
+{
+    if (lvUsr->topLevelItemCount() == 0)
+        return;
+    ClearUsrFields();
+    const QList<QTreeWidgetItem *> selected = lvUsr->selectedItems();
+    if (selected.isEmpty())
+        return;
+    m_usrRecNo = rowNumber(selected.first());
+    UsrRecDsp();
+}
+
+void frmCorvidelSystem::UsrRecDsp()
+{
+    modGeneral::SetLockWindow(m_lock, lvUsr, true);
+    UsrRec rec;
+    if (const Fault fault = corvidel::UsrRecDsp(usrPath(), m_usrRecNo, rec)) {
+        modGeneral::SetLockWindow(m_lock, lvUsr, false);
+        reportError(*st.msgBox, UsrRecDspWhere, fault);
+        return;
+    }
+    txtUsr->setText(rec.login());
+    txtDesc->setText(modGeneral::TrimNulls(rec.Desc));
+    if (rec.Mode == QLatin1String("a"))
+        optUsrMode[0]->setChecked(true);
+    else if (rec.Mode == QLatin1String("c"))
+        optUsrMode[1]->setChecked(true);
+    if (rec.Notify == QLatin1String("f"))
+        optUsrNotify[0]->setChecked(true);
+    else if (rec.Notify == QLatin1String("p"))
+        optUsrNotify[1]->setChecked(true);
+    chkUsrList->setChecked(rec.SndList == QLatin1String("y"));
+    chkUsrFrmSiz->setChecked(rec.FrmSiz == QLatin1String("s"));
+    // The console's own copy: the station's membership is its own until it reloads.
+    m_membership = rec.groups();
+    showMembership(m_membership);
+    m_displayed = rec;
+    modGeneral::SetLockWindow(m_lock, lvUsr, false);
+    SetUsrButtons(console::UsrButtonMode::Dsp);
+}
+
+UsrProfile frmCorvidelSystem::editedProfile() const
+{
+    QList<int> members;
+    for (int i = 0; i < lvUsrGrpMember->topLevelItemCount(); ++i)
+        members.append(rowNumber(lvUsrGrpMember->topLevelItem(i)));
+    return {optUsrMode[0]->isChecked() ? QStringLiteral("a") : QStringLiteral("c"),
+            optUsrNotify[0]->isChecked() ? QStringLiteral("f") : QStringLiteral("p"),
+            chkUsrList->isChecked() ? QStringLiteral("y") : QStringLiteral("n"),
+            chkUsrFrmSiz->isChecked() ? QStringLiteral("s") : QStringLiteral("n"),
+            txtUsr->text(),
+            txtDesc->text(),
+            usrMembership(members)};
+}
+
+void frmCorvidelSystem::cmdUsrAdd_Click()
+{
+    const console::AddDecision decision = console::decideAdd(usrPath(), txtUsr->text());
+    if (std::holds_alternative<console::NoLogin>(decision)) {
+        txtFind->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (std::holds_alternative<console::AlreadyExists>(decision)) {
+        showMessage(msgicon::Information, console::UsrExistsText);
+        txtUsr->selectAll();
+        txtUsr->setFocus(Qt::OtherFocusReason);
+    } else if (const auto *failed = std::get_if<console::CheckFailed>(&decision)) {
+        // Without the file read, a duplicate cannot be ruled out: nothing is added.
+        reportError(*st.msgBox, UsrRecChkExistWhere, failed->fault);
+    } else if (askQuestion(std::get<console::AskAdd>(decision).question) == 2) {
+        UsrRecAdd();
+        SendUpdate();
+        ClearUsrFields();
+    }
+    SetUsrButtons(console::UsrButtonMode::Clr);
+}
+
+void frmCorvidelSystem::UsrRecAdd()
+{
+    int recNo = 0;
+    if (const Fault fault = corvidel::UsrRecAdd(usrPath(), editedProfile(), recNo)) {
+        reportError(*st.msgBox, UsrRecAddWhere, fault);
+        return;
+    }
+    if (recNo == 0)
+        return;
+    addUsrRow(modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()),
+              UsrRec::recordId(recNo));
+    lvUsr->sortItems(0, Qt::AscendingOrder);
+    ++m_usrCount;
+    setUsrCountLabel();
+}
+
+void frmCorvidelSystem::cmdUsrUpdate_Click()
+{
+    if (askQuestion(console::usrQuestionText(console::UsrQuestion::Update, txtUsr->text())) == 2) {
+        UsrRecUpd();
+        SendUpdate();
+        ClearUsrFields();
+    }
+    SetUsrButtons(console::UsrButtonMode::Clr);
+}
+
+void frmCorvidelSystem::UsrRecUpd()
+{
+    if (modGeneral::TrimNulls(txtUsr->text()).isEmpty())
+        return;
+    if (const Fault fault = corvidel::UsrRecUpd(usrPath(), m_usrRecNo, editedProfile(), m_displayed)) {
+        reportError(*st.msgBox, UsrRecUpdWhere, fault);
+        return;
+    }
+    if (QTreeWidgetItem *row = rowWithNumber(*lvUsr, m_usrRecNo)) {
+        row->setText(0, modGeneral::TrimNulls(txtUsr->text()));
+        row->setText(1, modGeneral::TrimNulls(txtDesc->text()));
+        lvUsr->sortItems(0, Qt::AscendingOrder);
+    }
+    m_usrRecNo = 0;
+}
+
+void frmCorvidelSystem::cmdUsrDelete_Click()
+{
+    if (askQuestion(console::usrQuestionText(console::UsrQuestion::Delete, txtUsr->text())) == 2) {
+        UsrRecDel();
+        SendUpdate();
+        ClearUsrFields();
+    }
+    SetUsrButtons(console::UsrButtonMode::Clr);
+}
+
+void frmCorvidelSystem::UsrRecDel()
+{
+    if (const Fault fault = corvidel::UsrRecDel(usrPath(), m_usrRecNo)) {
+        reportError(*st.msgBox, UsrRecDelWhere, fault);
+        return;
+    }
+    if (QTreeWidgetItem *row = rowWithNumber(*lvUsr, m_usrRecNo)) {
+        delete row;
+        --m_usrCount;
+        setUsrCountLabel();
+    }
+}
+
+void frmCorvidelSystem::cmdUsrCancel_Click()
+{
+    ClearUsrFields();
+    SetUsrButtons(console::UsrButtonMode::Clr);
+    txtFind->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCorvidelSystem::cmdCurrent_Click()
+{
+    st.gsUserName =
+        (st.gsProfileType == QLatin1String("computer") ? st.gsComputerName : st.gsWinUser).toLower();
+    txtUsr->setText(st.gsUserName);
+    txtUsr->setFocus(Qt::OtherFocusReason);
+    SetUsrButtons(console::UsrButtonMode::Add);
+}
+
+void frmCorvidelSystem::SendUpdate()
+{
+    const QString login = modGeneral::TrimNulls(txtUsr->text());
+    if (login.isEmpty())
+        return;
+    st.gsSendList = {QString(), QString()};
+    st.gsMsgCmd = QStringLiteral("ctu");
+    st.gsMsgTo = login;
+    st.gsMsgAction = QStringLiteral("updusr");
+    const datagram::Built built = datagram::ctu(login, datagram::actionPart(ControlAction::UpdUsr));
+    if (built)
+        st.gsSendList[1] = built.text;
+    if (!st.signingKey && !st.unsignedNoticeShown) {
+        // Said once: without a key every station refuses the reload this asks for.
+        st.unsignedNoticeShown = true;
+        st.gtMsgBox = {QStringLiteral("system"), msgicon::Information, unsignedCommandsNotice(),
+                       QStringLiteral("&OK"), QString(), QString(), 0};
+        st.msgBox->ownBox(st.gtMsgBox);
+    }
+    m_winSock.setUp();
+    if (!st.gsSendList[1].isEmpty())
+        m_winSock.send(signForSending(st, st.gsSendList[1]));
+}
+
+// --- Group pages -------------------------------------------------------------------------
+
+void frmCorvidelSystem::GrpRecLst()
+{
+    QStringList names;
+    const Fault fault = corvidel::GrpRecLst(grpPath(), names);
+    while (names.size() < GrpRec::GroupCount)
+        names.append(QString());
+    m_grpNames = names;
+    for (int i = 1; i <= GrpRec::GroupCount; ++i)
+        txtGrp[i]->setText(m_grpNames[i - 1]);
+    if (fault) {
+        reportError(*st.msgBox, GrpRecLstWhere, fault);
+        return;
+    }
+    ListAvailGroups();
+}
+
+void frmCorvidelSystem::addGroupRow(QTreeWidget &list, int grpNo)
+{
+    auto *item = new ConsoleItem(QStringList{console::groupRowText(grpNo, m_grpNames.value(grpNo - 1))});
+    item->setData(0, TagRole, GrpRec::groupNumber(grpNo));
+    list.addTopLevelItem(item);
+}
+
+void frmCorvidelSystem::ListAvailGroups()
+{
+    lvUsrGrpAvail->clear();
+    for (int i = 1; i <= GrpRec::GroupCount; ++i) {
+        if (!m_grpNames.value(i - 1).isEmpty())
+            addGroupRow(*lvUsrGrpAvail, i);
+    }
+    lvUsrGrpAvail->sortItems(0, Qt::AscendingOrder);
+}
+
+void frmCorvidelSystem::showMembership(const QString &membership)
+{
+    lvUsrGrpMember->clear();
+    lvUsrGrpAvail->clear();
+    const console::GroupSplit split = console::splitGroups(m_grpNames, membership);
+    for (int g : split.member)
+        addGroupRow(*lvUsrGrpMember, g);
+    for (int g : split.available)
+        addGroupRow(*lvUsrGrpAvail, g);
+}
+
+void frmCorvidelSystem::txtGrp_Change(int Index)
+{
+    if (Index < 1 || Index > GrpRec::GroupCount)
+        return;
+    if (txtGrp[Index]->text() != m_grpNames.value(Index - 1))
+        cmdGroupUpdate->setEnabled(true);
+}
+
+void frmCorvidelSystem::cmdGroupCancel_Click()
+{
+    cmdGroupUpdate->setEnabled(false);
+    for (int i = 1; i <= GrpRec::GroupCount; ++i)
+        txtGrp[i]->setText(m_grpNames.value(i - 1));
+    // Restoring the names is no edit.
+    cmdGroupUpdate->setEnabled(false);
+}
+
+void frmCorvidelSystem::cmdGroupUpdate_Click()
+{
+    if (askQuestion(console::GroupsQuestionText) != 2) {
+        cmdGroupCancel_Click();
+        return;
+    }
+    GrpRecUpd();
+    ClearUsrFields();
+    cmdGroupUpdate->setEnabled(false);
+}
+
+void frmCorvidelSystem::GrpRecUpd()
+{
+    QStringList edited;
+    for (int i = 1; i <= GrpRec::GroupCount; ++i)
+        edited.append(txtGrp[i]->text());
+    if (const Fault fault = corvidel::GrpRecUpd(grpPath(), m_grpNames, edited)) {
+        reportError(*st.msgBox, GrpRecUpdWhere, fault);
+        return;
+    }
+    GrpRecLst();
+}
+
+bool frmCorvidelSystem::groupListActs(const QTreeWidget *list) const
+{
+    return list != lvUsrGrpAvail || !modGeneral::TrimNulls(txtUsr->text()).isEmpty();
+}
+
+void frmCorvidelSystem::groupList_GotFocus(QTreeWidget *list)
+{
+    if (!groupListActs(list))
+        return;
+    const int direction = list == lvUsrGrpAvail ? 1 : 0;
+    // Moving on to the other list leaves nothing selected behind.
+    if (direction != m_movDir)
+        (list == lvUsrGrpAvail ? lvUsrGrpMember : lvUsrGrpAvail)->clearSelection();
+    m_movDir = direction;
+}
+
+void frmCorvidelSystem::groupList_LostFocus()
+{
+    cmdMovUsrGrp->setIcon(QIcon());
+}
+
+void frmCorvidelSystem::groupList_Click(QTreeWidget *list)
+{
+    if (!groupListActs(list))
+        return;
+    // Towards the member list (left) from the available list, and back.
+    cmdMovUsrGrp->setIcon(
+        style()->standardIcon(list == lvUsrGrpAvail ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
+}
+
+void frmCorvidelSystem::groupList_DblClick(QTreeWidget *list)
+{
+    if (groupListActs(list))
+        cmdMovUsrGrp_Click();
+}
+
+void frmCorvidelSystem::cmdMovUsrGrp_Click()
+{
+    QTreeWidget *from = m_movDir == 0 ? lvUsrGrpMember : m_movDir == 1 ? lvUsrGrpAvail : nullptr;
+    if (!from)
+        return;
+    QTreeWidget *to = from == lvUsrGrpMember ? lvUsrGrpAvail : lvUsrGrpMember;
+    for (int i = from->topLevelItemCount() - 1; i >= 0; --i) {
+        if (!from->topLevelItem(i)->isSelected())
+            continue;
+        QTreeWidgetItem *row = from->takeTopLevelItem(i);
+        auto *moved = new ConsoleItem(QStringList{row->text(0)});
+        moved->setData(0, TagRole, row->data(0, TagRole));
+        to->addTopLevelItem(moved);
+        delete row;
+    }
+    to->sortItems(0, Qt::AscendingOrder);
+}
+
+// --- Events ------------------------------------------------------------------------------
+
+bool frmCorvidelSystem::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == this) {
+            const bool altF4 = key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier;
+            if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) || altF4) {
+                done(QDialog::Rejected);
+                return true;
+            }
+        }
+        if (watched == txtFind && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            lvUsr->setFocus(Qt::OtherFocusReason);
+            lvUsr_Click();
+            return true;
+        }
+        if (watched == txtUsr) {
+            const int k = key->key();
+            // Moving on with Tab or pressing a modifier alone is no typing.
+            if (k != Qt::Key_Tab && k != Qt::Key_Backtab && k != Qt::Key_Shift && k != Qt::Key_Control &&
+                k != Qt::Key_Alt && k != Qt::Key_Meta && !(key->modifiers() & Qt::AltModifier))
+                SetUsrButtons(console::UsrButtonMode::Add);
+        }
+        if (watched == lvUsr) {
+            // The view applies the key first; then the row it selected is displayed.
+            const int k = key->key();
+            if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
+                k == Qt::Key_Home || k == Qt::Key_End || k == Qt::Key_Space) {
+                QMetaObject::invokeMethod(
+                    this, [this] { lvUsr_Click(); }, Qt::QueuedConnection);
+            }
+        }
+    } else if (type == QEvent::MouseButtonRelease && watched == lvUsr->viewport()) {
+        QMetaObject::invokeMethod(
+            this, [this] { lvUsr_Click(); }, Qt::QueuedConnection);
+    } else if (type == QEvent::FocusIn && (watched == lvUsrGrpMember || watched == lvUsrGrpAvail)) {
+        groupList_GotFocus(static_cast<QTreeWidget *>(watched));
+    } else if (type == QEvent::FocusOut && (watched == lvUsrGrpMember || watched == lvUsrGrpAvail)) {
+        groupList_LostFocus();
+    } else if (type == QEvent::FocusIn && watched == txtFind) {
+        QMetaObject::invokeMethod(
+            txtFind, [this] { txtFind->selectAll(); }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace corvidel

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "directory/ConsoleRules.h"
+#include "directory/UsrFile.h"
+#include "directory/UsrRec.h"
+#include "widgets/WindowLock.h"
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace Ui {
+class frmCorvidelSystem;
+}
+
+namespace corvidel {
+
+struct Station;
+class Endpoint;
+
+// "Corvidel - System Configuration": the administration console, shown modally over the main
+// window once the system password was given. It edits the shared profile and group files and
+// tells the station concerned of every profile change. Created when it is shown, destroyed
+// when it closes; closing makes the main window reload its own profile on its next activation.
+class frmCorvidelSystem : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // `rtfMsgOut` and `fraOutMsg` (either may be null) are the main window's outgoing editor and
+    // its frame, emptied when the console loads; `winSock` is the station's endpoint.
+    frmCorvidelSystem(Station &st, Endpoint &winSock, QWidget *mainWindow, QTextEdit *rtfMsgOut,
+                      QGroupBox *fraOutMsg);
+    ~frmCorvidelSystem() override;
+
+    QTabWidget *TabStrip = nullptr;
+    QWidget *fraSystem = nullptr;
+    QWidget *fraGlobalGroups = nullptr;
+    QWidget *fraUsrSetup = nullptr;
+    QWidget *fraControl = nullptr;
+
+    // Profile page.
+    QLineEdit *txtFind = nullptr;
+    QTreeWidget *lvUsr = nullptr;
+    QLabel *lblUsrRecCnt = nullptr;
+    QLabel *lblUsr = nullptr;
+    QLabel *lblDesc = nullptr;
+    QLineEdit *txtUsr = nullptr;
+    QLineEdit *txtDesc = nullptr;
+    QPushButton *cmdCurrent = nullptr;
+    std::array<QRadioButton *, 2> optUsrMode{};
+    std::array<QRadioButton *, 2> optUsrNotify{};
+    QCheckBox *chkUsrList = nullptr;
+    QCheckBox *chkUsrFrmSiz = nullptr;
+    QTreeWidget *lvUsrGrpMember = nullptr;
+    QTreeWidget *lvUsrGrpAvail = nullptr;
+    QPushButton *cmdMovUsrGrp = nullptr;
+    QPushButton *cmdUsrAdd = nullptr;
+    QPushButton *cmdUsrUpdate = nullptr;
+    QPushButton *cmdUsrDelete = nullptr;
+    QPushButton *cmdUsrCancel = nullptr;
+
+    // Group Definitions page; index 0 unused, boxes 1 to 32.
+    std::array<QLineEdit *, 33> txtGrp{};
+    std::array<QLabel *, 33> lblGrp{};
+    QLabel *lblAllUsers = nullptr;
+    QPushButton *cmdGroupUpdate = nullptr;
+    QPushButton *cmdGroupCancel = nullptr;
+
+    // The new-user defaults of [UsrDefault], kept by the console.
+    void gsDefUsrMode(const QString &sMode);
+    void gsDefNotifyMode(const QString &sMode);
+    void gsDefUsrSndList(const QString &sMode);
+    void gsDefFrmSiz(const QString &sMode);
+
+    // Tells the station whose login is in txtUsr to reload its profile.
+    void SendUpdate();
+
+    void TabStrip_Click(int index);
+    void lvUsr_Click();
+    void txtFind_Change();
+    void cmdCurrent_Click();
+    void cmdUsrAdd_Click();
+    void cmdUsrUpdate_Click();
+    void cmdUsrDelete_Click();
+    void cmdUsrCancel_Click();
+    void txtGrp_Change(int Index);
+    void cmdGroupUpdate_Click();
+    void cmdGroupCancel_Click();
+    void cmdMovUsrGrp_Click();
+
+    // The 32-character membership of the profile being edited, as last displayed.
+    QString editedMembership() const { return m_membership; }
+    console::UsrButtonMode buttonMode() const { return m_buttonMode; }
+    int moveDirection() const { return m_movDir; }
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Unload();
+    void UsrRecLst();
+    void UsrRecDsp();
+    void UsrRecAdd();
+    void UsrRecUpd();
+    void UsrRecDel();
+    void ClearUsrFields();
+    void SetUsrButtons(console::UsrButtonMode mode);
+    void GrpRecLst();
+    void GrpRecUpd();
+    void ListAvailGroups();
+    void showMembership(const QString &membership);
+    void addGroupRow(QTreeWidget &list, int grpNo);
+    void groupList_GotFocus(QTreeWidget *list);
+    void groupList_LostFocus();
+    void groupList_Click(QTreeWidget *list);
+    void groupList_DblClick(QTreeWidget *list);
+    bool groupListActs(const QTreeWidget *list) const;
+    void buildGroupPage();
+    void setUsrCountLabel();
+    QTreeWidgetItem *addUsrRow(const QString &login, const QString &desc, const QString &id);
+    // The profile as the editor holds it, with the member list's membership.
+    UsrProfile editedProfile() const;
+    int askQuestion(const QString &text);
+    void showMessage(int icon, const QString &text);
+    void takeBackFocus();
+    QString usrPath() const;
+    QString grpPath() const;
+
+    std::unique_ptr<Ui::frmCorvidelSystem> ui;
+    Station &st;
+    Endpoint &m_winSock;
+    QWidget *m_mainWindow;
+    QTextEdit *m_rtfMsgOut;
+    QGroupBox *m_fraOutMsg;
+
+    QStringList m_grpNames; // the group name table, names[0] for group 1
+    qint16 m_usrCount = 0;
+    int m_usrRecNo = 0;
+    console::UsrButtonMode m_buttonMode = console::UsrButtonMode::Clr;
+    QString m_membership;
+    UsrRec m_displayed;
+    int m_movDir = 0;
+    bool m_firstActivate = false;
+    QString m_defUsrMode;
+    QString m_defNotifyMode;
+    QString m_defUsrSndList;
+    QString m_defFrmSiz;
+    WindowLock m_lock;
+    bool m_arrowPushed = false;
+    bool m_unloaded = false;
+    bool m_placedWithFrame = false;
+};
+
+} // namespace corvidel

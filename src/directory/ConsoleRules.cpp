@@ -1,0 +1,89 @@
+#include "ConsoleRules.h"
+
+#include "UsrFile.h"
+#include "platform/modGeneral.h"
+
+namespace corvidel::console {
+
+UsrButtons usrButtons(UsrButtonMode mode)
+{
+    switch (mode) {
+    case UsrButtonMode::Clr:
+        return {};
+    case UsrButtonMode::Dsp:
+        return {true, false, true, true};
+    case UsrButtonMode::Add:
+        return {false, true, false, true};
+    }
+    return {};
+}
+
+QString usrQuestionText(UsrQuestion question, const QString &typedLogin)
+{
+    QString text;
+    switch (question) {
+    case UsrQuestion::Add:
+        text = QStringLiteral("Add this user profile...");
+        break;
+    case UsrQuestion::Update:
+        text = QStringLiteral("Update this user profile...");
+        break;
+    case UsrQuestion::Delete:
+        text = QStringLiteral("Delete this user profile...");
+        break;
+    }
+    return text + QStringLiteral("\r\r") + typedLogin;
+}
+
+AddDecision decideAdd(const QString &usrPath, const QString &typedLogin)
+{
+    if (modGeneral::TrimNulls(typedLogin).isEmpty())
+        return NoLogin{};
+    bool exists = false;
+    if (Fault fault = UsrRecChkExist(usrPath, typedLogin, exists))
+        return CheckFailed{fault};
+    if (exists)
+        return AlreadyExists{};
+    return AskAdd{usrQuestionText(UsrQuestion::Add, typedLogin)};
+}
+
+UsrCaptions usrCaptions(const QString &profileType)
+{
+    if (profileType == QLatin1String("computer"))
+        return {QStringLiteral("Computer"), QStringLiteral("Description"), QStringLiteral("Computer"),
+                QStringLiteral("Desc")};
+    return {QStringLiteral("Login"), QStringLiteral("Name"), QStringLiteral("Login"), QStringLiteral("Name")};
+}
+
+QString profileCountText(int count)
+{
+    return ProfileCountText + QString::number(count);
+}
+
+QString groupRowText(int grpNo, const QString &name)
+{
+    return QStringLiteral("%1 - %2").arg(grpNo, 2, 10, QLatin1Char('0')).arg(name);
+}
+
+GroupSplit splitGroups(const QStringList &names, const QString &membership)
+{
+    GroupSplit split;
+    for (int i = 1; i <= 32 && i <= names.size(); ++i) {
+        if (names[i - 1].isEmpty())
+            continue;
+        if (membership.size() >= i && membership[i - 1] == QLatin1Char('x'))
+            split.member.append(i);
+        else
+            split.available.append(i);
+    }
+    return split;
+}
+
+NewUserDefaults newUserDefaults(const QString &mode, const QString &notify, const QString &sndList,
+                                const QString &smallFrmSiz)
+{
+    return {mode != QLatin1String("client"), notify != QLatin1String("popup"),
+            sndList == QLatin1String("true"), smallFrmSiz == QLatin1String("true")};
+}
+
+} // namespace corvidel::console

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/Fault.h"
+
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+// What the administration console decides about profiles and groups, as plain values over the
+// shared files; the console window only applies them (asks, shows, writes, selects).
+namespace corvidel::console {
+
+inline constexpr QLatin1String UsrExistsText{"This user profile already exist..."};
+inline constexpr QLatin1String GroupsQuestionText{"Update global groups..."};
+inline constexpr QLatin1String ProfileCountText{"Total Profiles - "};
+
+// The profile page's button modes and what each enables.
+enum class UsrButtonMode { Clr, Dsp, Add };
+
+struct UsrButtons
+{
+    bool cmdUsrDelete = false;
+    bool cmdUsrAdd = false;
+    bool cmdUsrUpdate = false;
+    bool cmdUsrCancel = false;
+
+    bool operator==(const UsrButtons &) const = default;
+};
+
+UsrButtons usrButtons(UsrButtonMode mode);
+
+enum class UsrQuestion { Add, Update, Delete };
+
+// The question, two carriage returns and the login exactly as typed.
+QString usrQuestionText(UsrQuestion question, const QString &typedLogin);
+
+// What Add does with the typed login.
+struct NoLogin // empty or only blanks: the focus goes to the find box
+{
+    bool operator==(const NoLogin &) const = default;
+};
+struct AlreadyExists // refused, the login text selected
+{
+    bool operator==(const AlreadyExists &) const = default;
+};
+struct CheckFailed // the profile file could not be read: reported, nothing added
+{
+    Fault fault;
+};
+struct AskAdd
+{
+    QString question;
+};
+using AddDecision = std::variant<NoLogin, AlreadyExists, CheckFailed, AskAdd>;
+
+AddDecision decideAdd(const QString &usrPath, const QString &typedLogin);
+
+// Captions that follow [Profile] Type: the list's two columns and the editor's two labels.
+struct UsrCaptions
+{
+    QString column1;
+    QString column2;
+    QString loginLabel;
+    QString descLabel;
+};
+
+UsrCaptions usrCaptions(const QString &profileType);
+
+QString profileCountText(int count);
+
+// "05 - Sales" for group 5.
+QString groupRowText(int grpNo, const QString &name);
+
+// The named groups (names[0] is group 1) split by a 32-character membership string: members
+// where the flag is "x", the others available. Unnamed groups are in neither.
+struct GroupSplit
+{
+    QList<int> member;
+    QList<int> available;
+
+    bool operator==(const GroupSplit &) const = default;
+};
+
+GroupSplit splitGroups(const QStringList &names, const QString &membership);
+
+// The defaults a cleared profile editor takes, from the [UsrDefault] values as the console
+// keeps them ("admin"/"client", "popup"/"flash", "true"/"false", "true"/"false").
+struct NewUserDefaults
+{
+    bool admin = false;
+    bool flash = false;
+    bool sndList = false;
+    bool smallFrmSiz = true;
+
+    bool operator==(const NewUserDefaults &) const = default;
+};
+
+NewUserDefaults newUserDefaults(const QString &mode, const QString &notify, const QString &sndList,
+                                const QString &smallFrmSiz);
+
+} // namespace corvidel::console
