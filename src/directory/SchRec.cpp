@@ -1,45 +1,28 @@
 #include "SchRec.h"
 
-#include "platform/Windows1252.h"
+#include "RecordLayout.h"
 
 namespace corvidel {
 
 namespace {
 
-struct Field
-{
-    QString SchRec::*member;
-    int offset;
-    int width;
-};
-
-constexpr Field kFields[] = {
+constexpr RecordField<SchRec> kFields[] = {
     {&SchRec::Number, 0, 3},       {&SchRec::Schedule, 3, 6}, {&SchRec::Date, 9, 10},
     {&SchRec::Day, 19, 3},         {&SchRec::Time, 22, 8},    {&SchRec::Type, 30, 3},
     {&SchRec::RecipientNo, 33, 2}, {&SchRec::SentBy, 35, 24}, {&SchRec::SendTo, 59, 24},
     {&SchRec::MsgFile, 83, 128},
 };
-constexpr int kRecEnd = 211;
 
 } // namespace
 
 SchRec SchRec::fromBytes(const QByteArray &bytes)
 {
-    SchRec rec;
-    for (const Field &f : kFields)
-        rec.*f.member = windows1252::decode(bytes.constData() + f.offset, f.width);
-    return rec;
+    return recordFromBytes<SchRec>(bytes, kFields);
 }
 
 QByteArray SchRec::toBytes() const
 {
-    QByteArray out(Size, ' ');
-    for (const Field &f : kFields) {
-        const QByteArray value = windows1252::encode(this->*f.member).left(f.width);
-        out.replace(f.offset, value.size(), value);
-    }
-    out[kRecEnd] = '\r';
-    return out;
+    return recordToBytes<SchRec>(*this, kFields, Size);
 }
 
 SchRec SchRec::freeRecord(int recNo)
@@ -51,7 +34,7 @@ SchRec SchRec::freeRecord(int recNo)
 
 QString SchRec::recordNumber(int recNo)
 {
-    return QStringLiteral("%1").arg(recNo, 3, 10, QLatin1Char('0'));
+    return recordNumberText(recNo);
 }
 
 QString SchRec::recipientNumber(int number)
@@ -62,7 +45,7 @@ QString SchRec::recipientNumber(int number)
 SchRec SchRec::trimmed() const
 {
     SchRec out;
-    for (const Field &f : kFields)
+    for (const RecordField<SchRec> &f : kFields)
         out.*f.member = modGeneral::TrimNulls(this->*f.member);
     return out;
 }

@@ -1,19 +1,12 @@
 #include "UsrRec.h"
 
-#include "platform/Windows1252.h"
+#include "RecordLayout.h"
 
 namespace corvidel {
 
 namespace {
 
-struct Field
-{
-    QString UsrRec::*member;
-    int offset;
-    int width;
-};
-
-constexpr Field kFields[] = {
+constexpr RecordField<UsrRec> kFields[] = {
     {&UsrRec::Id, 0, 3},          {&UsrRec::Mode, 3, 1},       {&UsrRec::Notify, 4, 1},
     {&UsrRec::Groups1, 5, 16},    {&UsrRec::SndList, 21, 1},   {&UsrRec::FrmSiz, 22, 1},
     {&UsrRec::Login, 23, 24},     {&UsrRec::Desc, 47, 40},     {&UsrRec::SndType, 87, 1},
@@ -21,7 +14,6 @@ constexpr Field kFields[] = {
     {&UsrRec::Bold, 114, 1},      {&UsrRec::Italic, 115, 1},   {&UsrRec::Groups2, 116, 16},
     {&UsrRec::Reserved, 132, 14},
 };
-constexpr int kRecEnd = 146;
 
 constexpr int kGroupFlags = 16;
 
@@ -40,21 +32,12 @@ bool validFlags(const QString &flags)
 
 UsrRec UsrRec::fromBytes(const QByteArray &bytes)
 {
-    UsrRec rec;
-    for (const Field &f : kFields)
-        rec.*f.member = windows1252::decode(bytes.constData() + f.offset, f.width);
-    return rec;
+    return recordFromBytes<UsrRec>(bytes, kFields);
 }
 
 QByteArray UsrRec::toBytes() const
 {
-    QByteArray out(Size, ' ');
-    for (const Field &f : kFields) {
-        const QByteArray value = windows1252::encode(this->*f.member).left(f.width);
-        out.replace(f.offset, value.size(), value);
-    }
-    out[kRecEnd] = '\r';
-    return out;
+    return recordToBytes<UsrRec>(*this, kFields, Size);
 }
 
 UsrRec UsrRec::freeRecord(int recNo)
@@ -66,7 +49,7 @@ UsrRec UsrRec::freeRecord(int recNo)
 
 QString UsrRec::recordId(int recNo)
 {
-    return QStringLiteral("%1").arg(recNo, 3, 10, QLatin1Char('0'));
+    return recordNumberText(recNo);
 }
 
 QString UsrRec::groups2Checked() const

@@ -301,10 +301,10 @@ void SchedulerService::arm()
     // The timer runs on the real clock; the service's own clock may be shifted for tests.
     const qint64 offsetMs = now.toMSecsSinceEpoch() - QDateTime::currentMSecsSinceEpoch();
     const qint64 at = now.toMSecsSinceEpoch() + waitMs - offsetMs;
-    itimerspec spec{};
-    spec.it_value.tv_sec = at / 1000;
-    spec.it_value.tv_nsec = (at % 1000) * 1000000 + 1; // never zero, which would disarm it
-    if (::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr) != 0)
+    itimerspec due{};
+    due.it_value.tv_sec = at / 1000;
+    due.it_value.tv_nsec = (at % 1000) * 1000000 + 1; // never zero, which would disarm it
+    if (::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &due, nullptr) != 0)
         qCCritical(lcScheduler).noquote() << "Cannot set the timer:" << Fault::fromErrno(errno).description;
 }
 
