@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,6 +174,32 @@ TEST_F(ScheduleEditorTest, TwoSelectedSchedulesAreDeletedTogether)
     EXPECT_EQ(left.at(0).recNo, 2);
     EXPECT_EQ(f->lvSchedule->topLevelItemCount(), 1);
     EXPECT_EQ(QFileInfo(schFilePath(dir.path())).size(), 3 * SchRec::Size);
+}
+
+TEST_F(ScheduleEditorTest, AColumnClickSortsAscendingAndTheSameColumnAgainReverses)
+{
+    addDaily(QStringLiteral("b.rtf"), QStringLiteral("alice"));
+    addDaily(QStringLiteral("c.rtf"), QStringLiteral("alice"));
+    addDaily(QStringLiteral("a.rtf"), QStringLiteral("alice"));
+    auto f = open();
+    QHeaderView *header = f->lvSchedule->header();
+    const auto files = [&] {
+        QString order;
+        for (int i = 0; i < f->lvSchedule->topLevelItemCount(); ++i)
+            order += f->lvSchedule->topLevelItem(i)->text(7).left(1);
+        return order;
+    };
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    click(7);
+    EXPECT_EQ(files(), QStringLiteral("abc"));
+    click(7);
+    EXPECT_EQ(files(), QStringLiteral("cba"));
+    click(4); // "Sent By": all the same, ascending again
+    click(7);
+    EXPECT_EQ(files(), QStringLiteral("abc"));
 }
 
 TEST_F(ScheduleEditorTest, ClosingTellsTheSchedulerOnlyAfterAChange)
