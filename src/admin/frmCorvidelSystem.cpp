@@ -1078,8 +1078,10 @@ void frmCorvidelSystem::GlobalUpd()
     st.gsPort = txtAppPort->text().trimmed();
     if (failed(modCorvidel::IniWinSockPort(st, QStringLiteral("set"))))
         return;
-    if (chkRemovePassword->isChecked() || !txtUsrPassword->text().isEmpty()) {
-        modCorvidel::SetTypedPassword(st, chkRemovePassword->isChecked() ? QString() : txtUsrPassword->text().trimmed());
+    // Boxes left empty (or holding only blanks) keep the stored password.
+    const QString typed = txtUsrPassword->text().trimmed();
+    if (chkRemovePassword->isChecked() || !typed.isEmpty()) {
+        modCorvidel::SetTypedPassword(st, chkRemovePassword->isChecked() ? QString() : typed);
         if (failed(modCorvidel::IniPassword(st, QStringLiteral("set"))))
             return;
     }
@@ -1435,6 +1437,13 @@ void frmCorvidelSystem::SendMessage()
     datagram::Built action;
     action.text = st.gsMsgAction;
     const QStringList datagrams = console::controlDatagrams(st.gsMsgCmd, rows, action);
+    if (st.gsMsgCmd == QLatin1String("ctg")) {
+        st.gsSndGroups = QString(datagram::GroupFlagCount, QLatin1Char('o'));
+        for (const console::ControlRow &row : rows) {
+            if (row.selected && row.grpNo >= 1 && row.grpNo <= datagram::GroupFlagCount)
+                st.gsSndGroups[row.grpNo - 1] = QLatin1Char('x');
+        }
+    }
     if (st.gsMsgCmd != QLatin1String("ctu") && st.gsMsgCmd != QLatin1String("ctg"))
         return;
     if (st.gsMsgCmd == QLatin1String("ctu") && rows.isEmpty())

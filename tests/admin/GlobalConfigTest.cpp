@@ -189,6 +189,13 @@ TEST_F(GlobalConfig, NoAndCancelPutTheSavedValuesBack)
         EXPECT_FALSE(c.cmdGlobalUpdate->isEnabled());
         c.cmdGlobalCancel->click();
         EXPECT_TRUE(c.chkDefUsrList->isChecked());
+
+        // Get Current takes effect at once, before any Update.
+        c.cmdCurrentPc->click();
+        EXPECT_EQ(c.txtSchedulerPc->text(), QStringLiteral("pc-ann"));
+        EXPECT_EQ(station->st.gsSchedulerPc, QStringLiteral("pc-ann"));
+        EXPECT_EQ(c.focusWidget(), c.txtSchedulerPc);
+        EXPECT_TRUE(c.cmdGlobalUpdate->isEnabled());
     });
     EXPECT_EQ(setting("WinSock", "Port"), QStringLiteral("47391"));
 }

@@ -209,6 +209,35 @@ TEST_F(LanControl, TypedProgramsAreRememberedOnceEach)
     });
 }
 
+TEST_F(LanControl, WithACharacterInstalledTryItSpeaksHereAndTheSpokenTextGoesOutAsTyped)
+{
+    QStringList spoken;
+    frmCorvidelSystem::agentHooks() = {
+        [] { return QStringList{QStringLiteral("Merlin"), QStringLiteral("Genie")}; },
+        [&](QWidget *, const QString &character, const QString &text, bool balloon) {
+            spoken << character + QLatin1Char('/') + text + QLatin1Char('/') + QString::number(balloon);
+        }};
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        unlock(c);
+        EXPECT_FALSE(c.optControl[7]->isHidden());
+        EXPECT_EQ(c.comAgent->currentText(), QStringLiteral("Merlin"));
+        c.optControl[7]->click();
+        EXPECT_TRUE(c.cmdAgentTest->isEnabled());
+        c.chkBalloon->click();
+        c.txtAgent->setText(QStringLiteral("  hello there"));
+        wire.clear();
+        c.cmdAgentTest->click();
+        EXPECT_EQ(spoken, QStringList{QStringLiteral("Merlin/  hello there/1")});
+        select(c, {QStringLiteral("dora")});
+        c.cmdSend->click();
+    });
+    frmCorvidelSystem::agentHooks() = {};
+    const QList<QByteArray> got = sent(1);
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[1], QByteArray("ctu|dora|magent|Merlin|1|  hello there"));
+}
+
 TEST_F(LanControl, WithoutASigningKeyThePageSaysOnceThatStationsWillIgnoreIt)
 {
     station->st.unsignedNoticeShown = false;
