@@ -66,10 +66,11 @@ BackupReport BackupFiles(Station &st)
     BackupReport report;
     const QString sysIni = modCorvidel::SysIniPath(st);
     QString counter;
-    st.glRet = getPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"), QString(), counter, 4, sysIni);
+    st.glRet = getPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"), QString(), counter,
+                                       4, sysIni);
     report.generation = console::nextBackupGeneration(counter);
-    if ((report.fault = writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"), report.generation,
-                                                   sysIni)))
+    if ((report.fault = writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"),
+                                                  report.generation, sysIni)))
         return report;
     const QString folder = st.gsDataPath + QStringLiteral("/Backup");
     if ((report.fault = sharedfs::makeDir(folder, st.gsDataPath)))
@@ -77,7 +78,8 @@ BackupReport BackupFiles(Station &st)
     for (const QString &name : console::backupSources()) {
         const QString target = folder + QLatin1Char('/') + name + QLatin1Char('.') + report.generation;
         if (const Fault f = copyInto(st.gsDataPath, name, target)) {
-            const QString why = f.number == errnum::FileNotFound ? QStringLiteral("file not found") : f.description;
+            const QString why =
+                f.number == errnum::FileNotFound ? QStringLiteral("file not found") : f.description;
             report.notCopied.append(name + QStringLiteral(" (") + why + QLatin1Char(')'));
         }
     }

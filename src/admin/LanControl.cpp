@@ -4,10 +4,14 @@ namespace corvidel::console {
 
 QStringList controlCaptions()
 {
-    return {QStringLiteral("Unload Corvidel"), QStringLiteral("Force Log-Off"),
-            QStringLiteral("Force Reboot"),    QStringLiteral("Force Shut-Down"),
-            QStringLiteral("Shell App"),       QStringLiteral("Play Wav"),
-            QStringLiteral("Send Dialog Message Box"), QStringLiteral("Send MS Agent Message")};
+    return {QStringLiteral("Unload Corvidel"),
+            QStringLiteral("Force Log-Off"),
+            QStringLiteral("Force Reboot"),
+            QStringLiteral("Force Shut-Down"),
+            QStringLiteral("Shell App"),
+            QStringLiteral("Play Wav"),
+            QStringLiteral("Send Dialog Message Box"),
+            QStringLiteral("Send MS Agent Message")};
 }
 
 ControlCommand composeControl(const ControlInputs &in)
@@ -75,7 +79,8 @@ QString confirmationText(const QString &caption)
     return QString(PerformText) + QStringLiteral("\r\r") + caption;
 }
 
-QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows, const datagram::Built &action)
+QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,
+                             const datagram::Built &action)
 {
     QStringList out;
     if (keyword == QLatin1String("ctu")) {

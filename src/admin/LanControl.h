@@ -62,6 +62,7 @@ struct ControlRow
 // The datagrams of a send, unsigned, in sending order: "ctu" one per selected row in list
 // order; "ctg" one with the selected rows' groups flagged, none when no row is selected; any
 // other keyword nothing. A datagram that cannot be built is left out.
-QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows, const datagram::Built &action);
+QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,
+                             const datagram::Built &action);
 
 } // namespace corvidel::console

@@ -809,7 +809,8 @@ QGroupBox *optionFrame(QWidget *parent, const QString &title, std::array<QRadioB
     return frame;
 }
 
-QLineEdit *labelledEdit(QWidget *parent, QGridLayout *grid, int row, const QString &label, const QString &name)
+QLineEdit *labelledEdit(QWidget *parent, QGridLayout *grid, int row, const QString &label,
+                        const QString &name)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -827,8 +828,9 @@ void frmCorvidelSystem::buildSystemPage()
     auto *page = fraSystem;
     auto *top = new QGridLayout;
     ui->laySystem->addLayout(top);
-    top->addWidget(optionFrame(page, QStringLiteral("Signature Type"), optSignature, QStringLiteral("Login Name"),
-                               QStringLiteral("Computer Name"), QStringLiteral("optSignature")),
+    top->addWidget(optionFrame(page, QStringLiteral("Signature Type"), optSignature,
+                               QStringLiteral("Login Name"), QStringLiteral("Computer Name"),
+                               QStringLiteral("optSignature")),
                    0, 0);
     top->addWidget(optionFrame(page, QStringLiteral("Profile Type"), optProfile, QStringLiteral("Login Name"),
                                QStringLiteral("Computer Name"), QStringLiteral("optProfile")),
@@ -839,9 +841,10 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraPassword = new QGroupBox(QStringLiteral("System Configuration Password"), page);
     auto *pwGrid = new QGridLayout(fraPassword);
-    txtUsrPassword = labelledEdit(fraPassword, pwGrid, 0, QStringLiteral("Password"), QStringLiteral("txtUsrPassword"));
-    txtUsrPasswordConfirm =
-        labelledEdit(fraPassword, pwGrid, 1, QStringLiteral("Confirm"), QStringLiteral("txtUsrPasswordConfirm"));
+    txtUsrPassword =
+        labelledEdit(fraPassword, pwGrid, 0, QStringLiteral("Password"), QStringLiteral("txtUsrPassword"));
+    txtUsrPasswordConfirm = labelledEdit(fraPassword, pwGrid, 1, QStringLiteral("Confirm"),
+                                         QStringLiteral("txtUsrPasswordConfirm"));
     chkRemovePassword = new QCheckBox(QStringLiteral("Remove the password"), fraPassword);
     chkRemovePassword->setObjectName(QStringLiteral("chkRemovePassword"));
     pwGrid->addWidget(chkRemovePassword, 2, 0, 1, 2);
@@ -849,7 +852,8 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraCtlCode = new QGroupBox(QStringLiteral("LAN PC Control Password"), page);
     auto *ccGrid = new QGridLayout(fraCtlCode);
-    txtCtlCode = labelledEdit(fraCtlCode, ccGrid, 0, QStringLiteral("Password"), QStringLiteral("txtCtlCode"));
+    txtCtlCode =
+        labelledEdit(fraCtlCode, ccGrid, 0, QStringLiteral("Password"), QStringLiteral("txtCtlCode"));
     txtCtlCodeConfirm =
         labelledEdit(fraCtlCode, ccGrid, 1, QStringLiteral("Confirm"), QStringLiteral("txtCtlCodeConfirm"));
     top->addWidget(fraCtlCode, 1, 1);
@@ -859,7 +863,8 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraMessages = new QGroupBox(QStringLiteral("Messages"), page);
     auto *msgGrid = new QGridLayout(fraMessages);
-    txtRetention = labelledEdit(fraMessages, msgGrid, 0, QStringLiteral("Retention Days"), QStringLiteral("txtRetention"));
+    txtRetention = labelledEdit(fraMessages, msgGrid, 0, QStringLiteral("Retention Days"),
+                                QStringLiteral("txtRetention"));
     chkShoRecent = new QCheckBox(QStringLiteral("Show most recent message 1st"), fraMessages);
     chkShoRecent->setObjectName(QStringLiteral("chkShoRecent"));
     msgGrid->addWidget(chkShoRecent, 1, 0, 1, 2);
@@ -867,7 +872,8 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraScheduler = new QGroupBox(QStringLiteral("Scheduler Pc"), page);
     auto *schGrid = new QGridLayout(fraScheduler);
-    txtSchedulerPc = labelledEdit(fraScheduler, schGrid, 0, QStringLiteral("PC Name"), QStringLiteral("txtSchedulerPc"));
+    txtSchedulerPc =
+        labelledEdit(fraScheduler, schGrid, 0, QStringLiteral("PC Name"), QStringLiteral("txtSchedulerPc"));
     cmdCurrentPc = new QPushButton(QStringLiteral("Get Current"), fraScheduler);
     cmdCurrentPc->setObjectName(QStringLiteral("cmdCurrentPc"));
     schGrid->addWidget(cmdCurrentPc, 0, 2);
@@ -877,8 +883,9 @@ void frmCorvidelSystem::buildSystemPage()
     auto *defLay = new QHBoxLayout(fraDefaults);
     defLay->addWidget(optionFrame(fraDefaults, QStringLiteral("User"), optDefUsrMode, QStringLiteral("Admin"),
                                   QStringLiteral("Client"), QStringLiteral("optDefUsrMode")));
-    defLay->addWidget(optionFrame(fraDefaults, QStringLiteral("Notify"), optDefUsrNotify, QStringLiteral("Flash"),
-                                  QStringLiteral("PopUp"), QStringLiteral("optDefUsrNotify")));
+    defLay->addWidget(optionFrame(fraDefaults, QStringLiteral("Notify"), optDefUsrNotify,
+                                  QStringLiteral("Flash"), QStringLiteral("PopUp"),
+                                  QStringLiteral("optDefUsrNotify")));
     auto *checks = new QVBoxLayout;
     chkDefUsrList = new QCheckBox(QStringLiteral("User Send List"), fraDefaults);
     chkDefUsrList->setObjectName(QStringLiteral("chkDefUsrList"));
@@ -1044,13 +1051,13 @@ void frmCorvidelSystem::cmdCurrentPc_Click()
 
 void frmCorvidelSystem::cmdGlobalUpdate_Click()
 {
-    const console::GlobalCheck check = console::checkGlobalUpdate(
-        {txtAppPort->text(), txtUsrPassword->text(), txtUsrPasswordConfirm->text(), txtCtlCode->text(),
-         txtCtlCodeConfirm->text(), txtRetention->text()});
+    const console::GlobalCheck check =
+        console::checkGlobalUpdate({txtAppPort->text(), txtUsrPassword->text(), txtUsrPasswordConfirm->text(),
+                                    txtCtlCode->text(), txtCtlCodeConfirm->text(), txtRetention->text()});
     if (check != console::GlobalCheck::Ask) {
         showMessage(msgicon::Exclamation, console::globalCheckText(check));
-        QLineEdit *box = check == console::GlobalCheck::BadPort           ? txtAppPort
-                         : check == console::GlobalCheck::PasswordsDiffer ? txtUsrPassword
+        QLineEdit *box = check == console::GlobalCheck::BadPort              ? txtAppPort
+                         : check == console::GlobalCheck::PasswordsDiffer    ? txtUsrPassword
                          : check == console::GlobalCheck::ControlCodesDiffer ? txtCtlCode
                                                                              : txtRetention;
         box->selectAll();
@@ -1116,8 +1123,9 @@ void frmCorvidelSystem::GlobalUpd()
     m_remDefFrmSiz = chkDefUsrFrmSiz->isChecked();
     m_remDefList = chkDefUsrList->isChecked();
 
-    for (auto accessor : {modCorvidel::IniSchedulerPc, modCorvidel::IniTimeFormat, modCorvidel::IniProfileType,
-                          modCorvidel::IniSignatureType, modCorvidel::IniShowRecent}) {
+    for (auto accessor :
+         {modCorvidel::IniSchedulerPc, modCorvidel::IniTimeFormat, modCorvidel::IniProfileType,
+          modCorvidel::IniSignatureType, modCorvidel::IniShowRecent}) {
         if (failed(accessor(st, QStringLiteral("set"))))
             return;
     }
@@ -1185,7 +1193,8 @@ void frmCorvidelSystem::buildControlPage()
             auto *box = new QComboBox(page);
             box->setEditable(true);
             box->setInsertPolicy(QComboBox::NoInsert);
-            box->setObjectName(i == console::ShellAppAction ? QStringLiteral("comRunApp") : QStringLiteral("comPlayWav"));
+            box->setObjectName(i == console::ShellAppAction ? QStringLiteral("comRunApp")
+                                                            : QStringLiteral("comPlayWav"));
             (i == console::ShellAppAction ? comRunApp : comPlayWav) = box;
             left->addWidget(box);
             box->installEventFilter(this);
@@ -1196,8 +1205,8 @@ void frmCorvidelSystem::buildControlPage()
     fraMsgBox = new QGroupBox(page);
     fraMsgBox->setObjectName(QStringLiteral("fraMsgBox"));
     auto *msgLay = new QGridLayout(fraMsgBox);
-    const QStringList icons{QStringLiteral("Information"), QStringLiteral("Exclamation"), QStringLiteral("Critical"),
-                            QStringLiteral("Question")};
+    const QStringList icons{QStringLiteral("Information"), QStringLiteral("Exclamation"),
+                            QStringLiteral("Critical"), QStringLiteral("Question")};
     for (int i = 0; i < 4; ++i) {
         optMsgBox[i] = new QRadioButton(icons[i], fraMsgBox);
         optMsgBox[i]->setObjectName(QStringLiteral("optMsgBox_%1").arg(i));
@@ -1261,7 +1270,8 @@ void frmCorvidelSystem::buildControlPage()
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdAgentTest, &QPushButton::clicked, this, [this] { cmdAgentTest_Click(); });
     // The picker empties its find box itself; the mouse-up focus goes there.
-    connect(picker, &RecipientPicker::listChosen, this, [this] { txtControlFind->setFocus(Qt::OtherFocusReason); });
+    connect(picker, &RecipientPicker::listChosen, this,
+            [this] { txtControlFind->setFocus(Qt::OtherFocusReason); });
 }
 
 namespace {
@@ -1406,9 +1416,10 @@ void frmCorvidelSystem::cmdSend_Click()
          comAgent->currentText(), chkBalloon->isChecked(), txtAgent->text()});
     if (command.refusal != console::ControlRefusal::None) {
         showMessage(msgicon::Information, console::refusalText(command.refusal));
-        QWidget *input = command.refusal == console::ControlRefusal::NoApp   ? static_cast<QWidget *>(comRunApp)
-                         : command.refusal == console::ControlRefusal::NoWav ? static_cast<QWidget *>(comPlayWav)
-                                                                              : txtMsgBox;
+        QWidget *input = command.refusal == console::ControlRefusal::NoApp ? static_cast<QWidget *>(comRunApp)
+                         : command.refusal == console::ControlRefusal::NoWav
+                             ? static_cast<QWidget *>(comPlayWav)
+                             : txtMsgBox;
         input->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -1432,7 +1443,8 @@ void frmCorvidelSystem::SendMessage()
     QList<console::ControlRow> rows;
     for (int i = 0; i < lvSend->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = lvSend->topLevelItem(i);
-        rows.append({item->text(0), RecipientPicker::rowTag(i, *lvSend).trimmed().toInt(), item->isSelected()});
+        rows.append(
+            {item->text(0), RecipientPicker::rowTag(i, *lvSend).trimmed().toInt(), item->isSelected()});
     }
     datagram::Built action;
     action.text = st.gsMsgAction;
@@ -1521,9 +1533,8 @@ bool frmCorvidelSystem::eventFilter(QObject *watched, QEvent *event)
         groupList_GotFocus(static_cast<QTreeWidget *>(watched));
     } else if (type == QEvent::FocusOut && (watched == lvUsrGrpMember || watched == lvUsrGrpAvail)) {
         groupList_LostFocus();
-    } else if (type == QEvent::FocusIn &&
-               (watched == txtUsrPassword || watched == txtUsrPasswordConfirm || watched == txtCtlCode ||
-                watched == txtCtlCodeConfirm)) {
+    } else if (type == QEvent::FocusIn && (watched == txtUsrPassword || watched == txtUsrPasswordConfirm ||
+                                           watched == txtCtlCode || watched == txtCtlCodeConfirm)) {
         auto *box = static_cast<QLineEdit *>(watched);
         QMetaObject::invokeMethod(
             box, [box] { box->selectAll(); }, Qt::QueuedConnection);

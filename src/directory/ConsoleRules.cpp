@@ -131,8 +131,8 @@ QString globalCheckText(GlobalCheck check)
 
 QStringList backupSources()
 {
-    return {QStringLiteral("CorvidelUsr.dat"), QStringLiteral("CorvidelGrp.dat"), QStringLiteral("CorvidelSch.dat"),
-            QStringLiteral("CorvidelSys.ini")};
+    return {QStringLiteral("CorvidelUsr.dat"), QStringLiteral("CorvidelGrp.dat"),
+            QStringLiteral("CorvidelSch.dat"), QStringLiteral("CorvidelSys.ini")};
 }
 
 QString nextBackupGeneration(const QString &counter)
@@ -146,7 +146,8 @@ QString nextBackupGeneration(const QString &counter)
 
 QString backupConfirmationText(const QStringList &notCopied)
 {
-    QString text = QStringLiteral("Backup data files have been created in the shared Corvidel\\backup folder.");
+    QString text =
+        QStringLiteral("Backup data files have been created in the shared Corvidel\\backup folder.");
     if (!notCopied.isEmpty()) {
         text += QStringLiteral("\r\rNot copied:");
         for (const QString &line : notCopied)

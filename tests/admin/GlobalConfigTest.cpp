@@ -54,10 +54,10 @@ TEST(GlobalConfigRules, PortAndRetentionTakeWholeNumbersInRangeOnly)
         qint64 min, max;
         bool ok;
     } cases[] = {
-        {"5891", 1, 65535, true},  {" 5891 ", 1, 65535, true}, {"58a1", 1, 65535, false},
-        {"0", 1, 65535, false},    {"65536", 1, 65535, false}, {"+5", 1, 65535, false},
-        {"5.8", 1, 65535, false},  {"1e3", 1, 65535, false},   {"", 0, 999, false},
-        {"0", 0, 999, true},       {"-1", 0, 999, false},      {"1000", 0, 999, false},
+        {"5891", 1, 65535, true}, {" 5891 ", 1, 65535, true}, {"58a1", 1, 65535, false},
+        {"0", 1, 65535, false},   {"65536", 1, 65535, false}, {"+5", 1, 65535, false},
+        {"5.8", 1, 65535, false}, {"1e3", 1, 65535, false},   {"", 0, 999, false},
+        {"0", 0, 999, true},      {"-1", 0, 999, false},      {"1000", 0, 999, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(console::isWholeNumber(QString::fromLatin1(c.text), c.min, c.max), c.ok) << c.text;
@@ -65,10 +65,11 @@ TEST(GlobalConfigRules, PortAndRetentionTakeWholeNumbersInRangeOnly)
 
 TEST(GlobalConfigRules, BackupGenerationsCountTo999AndStartAgain)
 {
-    const char *cases[][2] = {{"", "001"}, {"001", "002"}, {"041", "042"}, {"998", "999"},
+    const char *cases[][2] = {{"", "001"},    {"001", "002"}, {"041", "042"}, {"998", "999"},
                               {"999", "001"}, {"abc", "001"}, {" 7 ", "008"}};
     for (const auto &c : cases)
-        EXPECT_EQ(console::nextBackupGeneration(QString::fromLatin1(c[0])), QString::fromLatin1(c[1])) << c[0];
+        EXPECT_EQ(console::nextBackupGeneration(QString::fromLatin1(c[0])), QString::fromLatin1(c[1]))
+            << c[0];
 }
 
 TEST_F(GlobalConfig, APortThatIsNoNumberIsRefusedBeforeThePasswordsAreLookedAt)
@@ -244,8 +245,8 @@ TEST_F(GlobalConfig, TheFirstBackupIsGenerationOneAndAMissingFileIsNamed)
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("CorvidelSch.dat.001")));
     // The settings copy already holds the new number.
     EXPECT_TRUE(readAll(dir + QStringLiteral("CorvidelSys.ini.001")).contains("Backup=001"));
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files), (QStringList{"CorvidelGrp.dat.001", "CorvidelSys.ini.001",
-                                                             "CorvidelUsr.dat.001"}));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files),
+              (QStringList{"CorvidelGrp.dat.001", "CorvidelSys.ini.001", "CorvidelUsr.dat.001"}));
     ASSERT_EQ(station->box.shown().size(), 1);
     const QString text = station->box.shown()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Backup data files have been created in the ")));
@@ -256,8 +257,8 @@ TEST_F(GlobalConfig, TheFirstBackupIsGenerationOneAndAMissingFileIsNamed)
 TEST_F(GlobalConfig, AfterGeneration999TheNextOverwritesGenerationOne)
 {
     writeAll(folder.data() + QStringLiteral("/CorvidelSch.dat"), "schedule");
-    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"), QStringLiteral("999"),
-                                           sysIni()));
+    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"),
+                                           QStringLiteral("999"), sysIni()));
     const QString dir = folder.data() + QStringLiteral("/Backup/");
     QDir().mkpath(dir);
     writeAll(dir + QStringLiteral("CorvidelSch.dat.001"), "an old generation, longer than the new one");

@@ -34,7 +34,8 @@ public:
     LanControl()
     {
         // Every datagram on the wire, zero-length ones included.
-        QObject::connect(&listener, &Endpoint::datagramReceived, [this](const QByteArray &b) { wire.append(b); });
+        QObject::connect(&listener, &Endpoint::datagramReceived,
+                         [this](const QByteArray &b) { wire.append(b); });
     }
 
     static void unlock(frmCorvidelSystem &c)
@@ -56,10 +57,12 @@ public:
     // The wire from the first zero-length datagram on, once `count` datagrams followed it.
     QList<QByteArray> sent(int count)
     {
-        waitFor([&] {
-            const qsizetype at = wire.indexOf(QByteArray());
-            return at >= 0 && wire.size() - at > count;
-        }, 2000);
+        waitFor(
+            [&] {
+                const qsizetype at = wire.indexOf(QByteArray());
+                return at >= 0 && wire.size() - at > count;
+            },
+            2000);
         QCoreApplication::processEvents();
         const qsizetype at = wire.indexOf(QByteArray());
         return at < 0 ? QList<QByteArray>{} : wire.mid(at);
@@ -76,7 +79,8 @@ TEST_F(LanControl, OnlyTheAccessCodeExactlyAsSetUnlocksThePage)
         // No talking character on this station: its action is not offered.
         EXPECT_TRUE(c.optControl[7]->isHidden());
         // Pasted whole: typed, a trailing blank would pass the code on its way.
-        for (const QString &wrong : {QStringLiteral("QUINTEL"), QStringLiteral("quintel "), QStringLiteral("quinte")}) {
+        for (const QString &wrong :
+             {QStringLiteral("QUINTEL"), QStringLiteral("quintel "), QStringLiteral("quinte")}) {
             c.txtPassword->setText(wrong);
             EXPECT_FALSE(c.optControl[1]->isEnabled()) << wrong.toStdString();
             EXPECT_FALSE(c.picker->optSndType[1]->isEnabled());
@@ -95,7 +99,8 @@ TEST_F(LanControl, OnlyTheAccessCodeExactlyAsSetUnlocksThePage)
         c.optControl[4]->click();
         EXPECT_TRUE(c.comRunApp->isEnabled());
         EXPECT_FALSE(c.txtMsgBox->isEnabled());
-        EXPECT_NE(c.comRunApp->palette().color(QPalette::Base), c.comPlayWav->palette().color(QPalette::Base));
+        EXPECT_NE(c.comRunApp->palette().color(QPalette::Base),
+                  c.comPlayWav->palette().color(QPalette::Base));
     });
 }
 
@@ -118,7 +123,8 @@ TEST_F(LanControl, AMessageBoxGoesToTheSelectedRowsInListOrderSigned)
         wire.clear();
         c.cmdSend->click();
         ASSERT_EQ(station->box.shown().size(), 1);
-        EXPECT_EQ(station->box.shown()[0].text, QStringLiteral("Perform the function...\r\rSend Dialog Message Box"));
+        EXPECT_EQ(station->box.shown()[0].text,
+                  QStringLiteral("Perform the function...\r\rSend Dialog Message Box"));
         EXPECT_EQ(station->box.shown()[0].ownIcon, 1);
     });
     const QList<QByteArray> got = sent(3);
@@ -163,7 +169,8 @@ TEST_F(LanControl, EmptyInputsAndANoSendNothing)
     {
         int action;
         const char *text;
-    } cases[] = {{4, "Application file required..."}, {5, "Wav file required..."}, {6, "Message text required..."}};
+    } cases[] = {
+        {4, "Application file required..."}, {5, "Wav file required..."}, {6, "Message text required..."}};
     withConsole([&](frmCorvidelSystem &c) {
         unlock(c);
         wire.clear();
@@ -176,7 +183,7 @@ TEST_F(LanControl, EmptyInputsAndANoSendNothing)
             ASSERT_EQ(station->box.shown().size(), 1);
             EXPECT_EQ(station->box.shown()[0].text, QString::fromLatin1(t.text));
             EXPECT_EQ(station->box.shown()[0].ownIcon, 2);
-            QWidget *input = t.action == 4 ? static_cast<QWidget *>(c.comRunApp)
+            QWidget *input = t.action == 4   ? static_cast<QWidget *>(c.comRunApp)
                              : t.action == 5 ? static_cast<QWidget *>(c.comPlayWav)
                                              : c.txtMsgBox;
             EXPECT_TRUE(c.focusWidget() == input || c.focusWidget()->parentWidget() == input) << t.text;
@@ -213,7 +220,9 @@ TEST_F(LanControl, WithACharacterInstalledTryItSpeaksHereAndTheSpokenTextGoesOut
 {
     QStringList spoken;
     frmCorvidelSystem::agentHooks() = {
-        [] { return QStringList{QStringLiteral("Merlin"), QStringLiteral("Genie")}; },
+        [] {
+            return QStringList{QStringLiteral("Merlin"), QStringLiteral("Genie")};
+        },
         [&](QWidget *, const QString &character, const QString &text, bool balloon) {
             spoken << character + QLatin1Char('/') + text + QLatin1Char('/') + QString::number(balloon);
         }};
