@@ -4,6 +4,7 @@
 
 #include "../app/StationWindow.h"
 #include "TestSupport.h"
+#include "admin/LanControl.h"
 #include "app/StationTray.h"
 #include "platform/ProfileFile.h"
 #include "platform/Signing.h"
@@ -70,6 +71,41 @@ public:
 
     QList<QByteArray> wire;
 };
+
+TEST(LanControlRules, EachActionMakesItsCommandOrItsRefusal)
+{
+    struct Case
+    {
+        console::ControlInputs in;
+        const char *action;
+        console::ControlRefusal refusal;
+    } cases[] = {
+        {{.action = 0}, "dwnapp|", console::ControlRefusal::None},
+        {{.action = 3}, "shtdwn|", console::ControlRefusal::None},
+        {{.action = 4, .runApp = " xterm -e top "}, "shella|xterm -e top", console::ControlRefusal::None},
+        {{.action = 4, .runApp = "   "}, "", console::ControlRefusal::NoApp},
+        {{.action = 5}, "", console::ControlRefusal::NoWav},
+        {{.action = 6, .msgIcon = 3, .msgText = "  "}, "", console::ControlRefusal::NoMsgText},
+        {{.action = 7, .agent = " Merlin ", .balloon = true, .agentText = "  hi"},
+         "magent|Merlin|1|  hi",
+         console::ControlRefusal::None},
+    };
+    for (const Case &c : cases) {
+        const console::ControlCommand command = console::composeControl(c.in);
+        EXPECT_EQ(command.refusal, c.refusal) << c.action;
+        if (c.refusal == console::ControlRefusal::None)
+            EXPECT_EQ(command.action.text, QString::fromLatin1(c.action));
+    }
+    // Nothing is built for no rows, no selection, or no keyword.
+    const datagram::Built logoff = datagram::actionPart(ControlAction::LogOff);
+    EXPECT_TRUE(console::controlDatagrams(QStringLiteral("ctu"), {}, logoff).isEmpty());
+    EXPECT_TRUE(
+        console::controlDatagrams(QStringLiteral("ctg"), {{QStringLiteral("Sales"), 3, false}}, logoff)
+            .isEmpty());
+    EXPECT_TRUE(console::controlDatagrams(QString(), {{QStringLiteral("ann"), 0, true}}, logoff).isEmpty());
+    EXPECT_EQ(console::controlDatagrams(QStringLiteral("ctu"), {{QStringLiteral(" ann "), 0, true}}, logoff),
+              QStringList{QStringLiteral("ctu|ann|logoff|")});
+}
 
 TEST_F(LanControl, OnlyTheAccessCodeExactlyAsSetUnlocksThePage)
 {
