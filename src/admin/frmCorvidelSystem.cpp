@@ -2,6 +2,8 @@
 
 #include "ui_frmCorvidelSystem.h"
 
+#include "Backup.h"
+#include "LanControl.h"
 #include "directory/GrpFile.h"
 #include "platform/ErrorReport.h"
 #include "protocol/Datagram.h"
@@ -16,8 +18,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +34,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace corvidel {
 
@@ -114,6 +120,8 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
     cmdGroupUpdate = ui->cmdGroupUpdate;
     cmdGroupCancel = ui->cmdGroupCancel;
     buildGroupPage();
+    buildSystemPage();
+    buildControlPage();
 
     setUpList(lvUsr, QAbstractItemView::SingleSelection);
     setUpList(lvUsrGrpMember, QAbstractItemView::ExtendedSelection);
@@ -228,6 +236,8 @@ void frmCorvidelSystem::Form_Load()
     gsDefNotifyMode(QStringLiteral("get"));
     gsDefUsrMode(QStringLiteral("get"));
     gsDefUsrSndList(QStringLiteral("get"));
+    FillSystemPage();
+    lockControlPage();
 
     GrpRecLst();
     UsrRecLst();
@@ -776,6 +786,710 @@ void frmCorvidelSystem::cmdMovUsrGrp_Click()
     to->sortItems(0, Qt::AscendingOrder);
 }
 
+// --- Global Configuration page -----------------------------------------------------------
+
+namespace {
+
+int checkedIndex(const std::array<QRadioButton *, 2> &group)
+{
+    return group[1]->isChecked() ? 1 : 0;
+}
+
+QGroupBox *optionFrame(QWidget *parent, const QString &title, std::array<QRadioButton *, 2> &group,
+                       const QString &caption0, const QString &caption1, const QString &name)
+{
+    auto *frame = new QGroupBox(title, parent);
+    auto *lay = new QVBoxLayout(frame);
+    group[0] = new QRadioButton(caption0, frame);
+    group[1] = new QRadioButton(caption1, frame);
+    group[0]->setObjectName(name + QStringLiteral("_0"));
+    group[1]->setObjectName(name + QStringLiteral("_1"));
+    lay->addWidget(group[0]);
+    lay->addWidget(group[1]);
+    return frame;
+}
+
+QLineEdit *labelledEdit(QWidget *parent, QGridLayout *grid, int row, const QString &label,
+                        const QString &name)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    auto *lbl = new QLabel(label, parent);
+    lbl->setBuddy(edit);
+    grid->addWidget(lbl, row, 0);
+    grid->addWidget(edit, row, 1);
+    return edit;
+}
+
+} // namespace
+
+void frmCorvidelSystem::buildSystemPage()
+{
+    auto *page = fraSystem;
+    auto *top = new QGridLayout;
+    ui->laySystem->addLayout(top);
+    top->addWidget(optionFrame(page, QStringLiteral("Signature Type"), optSignature,
+                               QStringLiteral("Login Name"), QStringLiteral("Computer Name"),
+                               QStringLiteral("optSignature")),
+                   0, 0);
+    top->addWidget(optionFrame(page, QStringLiteral("Profile Type"), optProfile, QStringLiteral("Login Name"),
+                               QStringLiteral("Computer Name"), QStringLiteral("optProfile")),
+                   0, 1);
+    top->addWidget(optionFrame(page, QStringLiteral("Time Format"), optTime, QStringLiteral("12 hr"),
+                               QStringLiteral("24 hr"), QStringLiteral("optTime")),
+                   0, 2);
+
+    auto *fraPassword = new QGroupBox(QStringLiteral("System Configuration Password"), page);
+    auto *pwGrid = new QGridLayout(fraPassword);
+    txtUsrPassword =
+        labelledEdit(fraPassword, pwGrid, 0, QStringLiteral("Password"), QStringLiteral("txtUsrPassword"));
+    txtUsrPasswordConfirm = labelledEdit(fraPassword, pwGrid, 1, QStringLiteral("Confirm"),
+                                         QStringLiteral("txtUsrPasswordConfirm"));
+    chkRemovePassword = new QCheckBox(QStringLiteral("Remove the password"), fraPassword);
+    chkRemovePassword->setObjectName(QStringLiteral("chkRemovePassword"));
+    pwGrid->addWidget(chkRemovePassword, 2, 0, 1, 2);
+    top->addWidget(fraPassword, 1, 0);
+
+    auto *fraCtlCode = new QGroupBox(QStringLiteral("LAN PC Control Password"), page);
+    auto *ccGrid = new QGridLayout(fraCtlCode);
+    txtCtlCode =
+        labelledEdit(fraCtlCode, ccGrid, 0, QStringLiteral("Password"), QStringLiteral("txtCtlCode"));
+    txtCtlCodeConfirm =
+        labelledEdit(fraCtlCode, ccGrid, 1, QStringLiteral("Confirm"), QStringLiteral("txtCtlCodeConfirm"));
+    top->addWidget(fraCtlCode, 1, 1);
+    // Neither a stored password nor a new one is ever shown.
+    for (QLineEdit *e : {txtUsrPassword, txtUsrPasswordConfirm, txtCtlCode, txtCtlCodeConfirm})
+        e->setEchoMode(QLineEdit::Password);
+
+    auto *fraMessages = new QGroupBox(QStringLiteral("Messages"), page);
+    auto *msgGrid = new QGridLayout(fraMessages);
+    txtRetention = labelledEdit(fraMessages, msgGrid, 0, QStringLiteral("Retention Days"),
+                                QStringLiteral("txtRetention"));
+    chkShoRecent = new QCheckBox(QStringLiteral("Show most recent message 1st"), fraMessages);
+    chkShoRecent->setObjectName(QStringLiteral("chkShoRecent"));
+    msgGrid->addWidget(chkShoRecent, 1, 0, 1, 2);
+    top->addWidget(fraMessages, 1, 2);
+
+    auto *fraScheduler = new QGroupBox(QStringLiteral("Scheduler Pc"), page);
+    auto *schGrid = new QGridLayout(fraScheduler);
+    txtSchedulerPc =
+        labelledEdit(fraScheduler, schGrid, 0, QStringLiteral("PC Name"), QStringLiteral("txtSchedulerPc"));
+    cmdCurrentPc = new QPushButton(QStringLiteral("Get Current"), fraScheduler);
+    cmdCurrentPc->setObjectName(QStringLiteral("cmdCurrentPc"));
+    schGrid->addWidget(cmdCurrentPc, 0, 2);
+    top->addWidget(fraScheduler, 2, 0);
+
+    auto *fraDefaults = new QGroupBox(QStringLiteral("New User Defaults"), page);
+    auto *defLay = new QHBoxLayout(fraDefaults);
+    defLay->addWidget(optionFrame(fraDefaults, QStringLiteral("User"), optDefUsrMode, QStringLiteral("Admin"),
+                                  QStringLiteral("Client"), QStringLiteral("optDefUsrMode")));
+    defLay->addWidget(optionFrame(fraDefaults, QStringLiteral("Notify"), optDefUsrNotify,
+                                  QStringLiteral("Flash"), QStringLiteral("PopUp"),
+                                  QStringLiteral("optDefUsrNotify")));
+    auto *checks = new QVBoxLayout;
+    chkDefUsrList = new QCheckBox(QStringLiteral("User Send List"), fraDefaults);
+    chkDefUsrList->setObjectName(QStringLiteral("chkDefUsrList"));
+    chkDefUsrFrmSiz = new QCheckBox(QStringLiteral("Small Form Size"), fraDefaults);
+    chkDefUsrFrmSiz->setObjectName(QStringLiteral("chkDefUsrFrmSiz"));
+    checks->addWidget(chkDefUsrList);
+    checks->addWidget(chkDefUsrFrmSiz);
+    defLay->addLayout(checks);
+    top->addWidget(fraDefaults, 2, 1, 1, 2);
+
+    auto *bottom = new QGridLayout;
+    ui->laySystem->addLayout(bottom);
+    txtAppPort = labelledEdit(page, bottom, 0, QStringLiteral("UDP Socket"), QStringLiteral("txtAppPort"));
+    lblDataPath = new QLabel(page);
+    lblDataPath->setObjectName(QStringLiteral("lblDataPath"));
+    lblDataPath->setTextFormat(Qt::PlainText);
+    bottom->addWidget(new QLabel(QStringLiteral("Shared Network Folder"), page), 1, 0);
+    bottom->addWidget(lblDataPath, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    cmdGlobalUpdate = new QPushButton(QStringLiteral("&Update"), page);
+    cmdGlobalCancel = new QPushButton(QStringLiteral("&Cancel"), page);
+    cmdBackup = new QPushButton(QStringLiteral("&Backup data files"), page);
+    cmdGlobalUpdate->setObjectName(QStringLiteral("cmdGlobalUpdate"));
+    cmdGlobalCancel->setObjectName(QStringLiteral("cmdGlobalCancel"));
+    cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
+    buttons->addWidget(cmdBackup);
+    buttons->addStretch();
+    buttons->addWidget(cmdGlobalUpdate);
+    buttons->addWidget(cmdGlobalCancel);
+    ui->laySystem->addLayout(buttons);
+    ui->laySystem->addStretch();
+
+    for (QPushButton *b : {cmdGlobalUpdate, cmdGlobalCancel, cmdBackup, cmdCurrentPc})
+        b->setAutoDefault(false);
+
+    // Change tracking: against what the page was filled with.
+    connect(txtAppPort, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (t != m_loadedPort)
+            globalChanged();
+    });
+    connect(txtRetention, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (t != m_loadedRetention)
+            globalChanged();
+    });
+    connect(txtSchedulerPc, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (t != m_loadedScheduler)
+            globalChanged();
+    });
+    // Typing the password alone is not enough: it must be confirmed.
+    connect(txtUsrPasswordConfirm, &QLineEdit::textChanged, this, [this] {
+        if (!txtUsrPassword->text().isEmpty() && !txtUsrPasswordConfirm->text().isEmpty())
+            globalChanged();
+    });
+    connect(txtCtlCodeConfirm, &QLineEdit::textChanged, this, [this] {
+        if (!txtCtlCode->text().isEmpty() && !txtCtlCodeConfirm->text().isEmpty())
+            globalChanged();
+    });
+    connect(chkRemovePassword, &QCheckBox::clicked, this, [this](bool on) {
+        if (on)
+            globalChanged();
+    });
+    const auto trackOptions = [this](std::array<QRadioButton *, 2> &group, const int *remembered) {
+        for (int i = 0; i < 2; ++i) {
+            connect(group[i], &QRadioButton::clicked, this, [this, i, remembered] {
+                if (i != *remembered)
+                    globalChanged();
+            });
+        }
+    };
+    trackOptions(optSignature, &m_remSignature);
+    trackOptions(optProfile, &m_remProfile);
+    trackOptions(optTime, &m_remTime);
+    trackOptions(optDefUsrMode, &m_remDefMode);
+    trackOptions(optDefUsrNotify, &m_remDefNotify);
+    const auto trackCheck = [this](QCheckBox *box, const bool *remembered) {
+        connect(box, &QCheckBox::clicked, this, [this, remembered](bool on) {
+            if (on != *remembered)
+                globalChanged();
+        });
+    };
+    trackCheck(chkShoRecent, &m_remShoRecent);
+    trackCheck(chkDefUsrList, &m_remDefList);
+    trackCheck(chkDefUsrFrmSiz, &m_remDefFrmSiz);
+
+    connect(cmdCurrentPc, &QPushButton::clicked, this, [this] { cmdCurrentPc_Click(); });
+    connect(cmdGlobalUpdate, &QPushButton::clicked, this, [this] { cmdGlobalUpdate_Click(); });
+    connect(cmdGlobalCancel, &QPushButton::clicked, this, [this] { cmdGlobalCancel_Click(); });
+    connect(cmdBackup, &QPushButton::clicked, this, [this] { cmdBackup_Click(); });
+    for (QLineEdit *e : {txtUsrPassword, txtUsrPasswordConfirm, txtCtlCode, txtCtlCodeConfirm})
+        e->installEventFilter(this);
+}
+
+void frmCorvidelSystem::globalChanged()
+{
+    cmdGlobalUpdate->setEnabled(true);
+}
+
+void frmCorvidelSystem::setProfileCaptions()
+{
+    const console::UsrCaptions captions = console::usrCaptions(st.gsProfileType);
+    lvUsr->setHeaderLabels({captions.column1, captions.column2});
+    const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
+    lvUsr->setColumnWidth(0, modGeneral::twipsToPixels(LoginColumnTwips, tpp.x));
+    lvUsr->setColumnWidth(1, modGeneral::twipsToPixels(DescColumnTwips, tpp.x));
+    lblUsr->setText(captions.loginLabel);
+    lblDesc->setText(captions.descLabel);
+}
+
+void frmCorvidelSystem::FillSystemPage()
+{
+    lblDataPath->setText(st.gsDataPath + QLatin1Char(' '));
+    modCorvidel::IniSchedulerPc(st, QStringLiteral("get"));
+    modCorvidel::IniWinSockPort(st, QStringLiteral("get"));
+    modCorvidel::IniMsgRetention(st, QStringLiteral("get"));
+    m_loadedScheduler = st.gsSchedulerPc;
+    txtSchedulerPc->setText(st.gsSchedulerPc);
+    txtAppPort->setText(st.gsPort);
+    txtRetention->setText(st.gsRetentionDays);
+
+    modCorvidel::IniTimeFormat(st, QStringLiteral("get"));
+    m_remTime = st.gsTimeFormat == QLatin1String("12hr") ? 0 : 1;
+    // The defaults were read with the profile page's needs.
+    m_remDefFrmSiz = m_defFrmSiz == QLatin1String("true");
+    m_remDefNotify = m_defNotifyMode == QLatin1String("popup") ? 1 : 0;
+    m_remDefMode = m_defUsrMode == QLatin1String("client") ? 1 : 0;
+    m_remDefList = m_defUsrSndList == QLatin1String("true");
+    m_remProfile = st.gsProfileType == QLatin1String("login") ? 0 : 1;
+    setProfileCaptions();
+    modCorvidel::IniSignatureType(st, QStringLiteral("get"));
+    m_remSignature = st.gsSignatureType == QLatin1String("login") ? 0 : 1;
+    modCorvidel::IniShowRecent(st, QStringLiteral("get"));
+    m_remShoRecent = st.gsShowRecent == QLatin1String("true");
+    // The stored password is a hash: the boxes start empty and, left so, keep it.
+    txtUsrPassword->clear();
+    txtUsrPasswordConfirm->clear();
+    chkRemovePassword->setChecked(false);
+    txtCtlCode->clear();
+    txtCtlCodeConfirm->clear();
+    restoreGlobalOptions(true);
+    cmdGlobalUpdate->setEnabled(false);
+}
+
+void frmCorvidelSystem::restoreGlobalOptions(bool all)
+{
+    optTime[m_remTime]->setChecked(true);
+    optProfile[m_remProfile]->setChecked(true);
+    optSignature[m_remSignature]->setChecked(true);
+    chkShoRecent->setChecked(m_remShoRecent);
+    if (!all)
+        return;
+    optDefUsrMode[m_remDefMode]->setChecked(true);
+    optDefUsrNotify[m_remDefNotify]->setChecked(true);
+    chkDefUsrList->setChecked(m_remDefList);
+    chkDefUsrFrmSiz->setChecked(m_remDefFrmSiz);
+}
+
+void frmCorvidelSystem::cmdCurrentPc_Click()
+{
+    st.gsSchedulerPc = st.gsComputerName.toLower();
+    txtSchedulerPc->setText(st.gsSchedulerPc);
+    txtSchedulerPc->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCorvidelSystem::cmdGlobalUpdate_Click()
+{
+    const console::GlobalCheck check =
+        console::checkGlobalUpdate({txtAppPort->text(), txtUsrPassword->text(), txtUsrPasswordConfirm->text(),
+                                    txtCtlCode->text(), txtCtlCodeConfirm->text(), txtRetention->text()});
+    if (check != console::GlobalCheck::Ask) {
+        showMessage(msgicon::Exclamation, console::globalCheckText(check));
+        QLineEdit *box = check == console::GlobalCheck::BadPort              ? txtAppPort
+                         : check == console::GlobalCheck::PasswordsDiffer    ? txtUsrPassword
+                         : check == console::GlobalCheck::ControlCodesDiffer ? txtCtlCode
+                                                                             : txtRetention;
+        box->selectAll();
+        box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (askQuestion(console::GlobalQuestionText) == 2) {
+        GlobalUpd();
+    } else {
+        txtAppPort->setText(st.gsPort);
+        txtRetention->setText(st.gsRetentionDays);
+        restoreGlobalOptions(false);
+    }
+    cmdGlobalUpdate->setEnabled(false);
+}
+
+void frmCorvidelSystem::GlobalUpd()
+{
+    const QString where = QStringLiteral("frmCorvidelSystem GlobalUpd");
+    const auto failed = [&](const Fault &f) {
+        if (f)
+            reportError(*st.msgBox, where, f);
+        return bool(f);
+    };
+    st.gsPort = txtAppPort->text().trimmed();
+    if (failed(modCorvidel::IniWinSockPort(st, QStringLiteral("set"))))
+        return;
+    // Boxes left empty (or holding only blanks) keep the stored password.
+    const QString typed = txtUsrPassword->text().trimmed();
+    if (chkRemovePassword->isChecked() || !typed.isEmpty()) {
+        modCorvidel::SetTypedPassword(st, chkRemovePassword->isChecked() ? QString() : typed);
+        if (failed(modCorvidel::IniPassword(st, QStringLiteral("set"))))
+            return;
+    }
+    if (!txtCtlCode->text().isEmpty() &&
+        failed(modCorvidel::IniControlCode(st, QStringLiteral("set"), m_controlCode, txtCtlCode->text())))
+        return;
+    // Saved without its blanks: the setting is read back three characters long.
+    st.gsRetentionDays = txtRetention->text().trimmed();
+    if (failed(modCorvidel::IniMsgRetention(st, QStringLiteral("set"))))
+        return;
+    for (QLineEdit *e : {txtUsrPassword, txtUsrPasswordConfirm, txtCtlCode, txtCtlCodeConfirm})
+        e->clear();
+    chkRemovePassword->setChecked(false);
+
+    st.gsTimeFormat = optTime[0]->isChecked() ? QStringLiteral("12hr") : QStringLiteral("24hr");
+    m_remTime = checkedIndex(optTime);
+    st.gsProfileType = optProfile[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
+    m_remProfile = checkedIndex(optProfile);
+    // The headers follow the type; the rows are the profiles as they are.
+    setProfileCaptions();
+    st.gsSignatureType = optSignature[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
+    m_remSignature = checkedIndex(optSignature);
+    st.gsSchedulerPc = txtSchedulerPc->text().toLower();
+    st.gsShowRecent = chkShoRecent->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    m_remShoRecent = chkShoRecent->isChecked();
+    m_defNotifyMode = optDefUsrNotify[0]->isChecked() ? QStringLiteral("flash") : QStringLiteral("popup");
+    m_defUsrMode = optDefUsrMode[0]->isChecked() ? QStringLiteral("admin") : QStringLiteral("client");
+    m_defFrmSiz = chkDefUsrFrmSiz->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    m_defUsrSndList = chkDefUsrList->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    m_remDefNotify = checkedIndex(optDefUsrNotify);
+    m_remDefMode = checkedIndex(optDefUsrMode);
+    m_remDefFrmSiz = chkDefUsrFrmSiz->isChecked();
+    m_remDefList = chkDefUsrList->isChecked();
+
+    for (auto accessor :
+         {modCorvidel::IniSchedulerPc, modCorvidel::IniTimeFormat, modCorvidel::IniProfileType,
+          modCorvidel::IniSignatureType, modCorvidel::IniShowRecent}) {
+        if (failed(accessor(st, QStringLiteral("set"))))
+            return;
+    }
+    gsDefFrmSiz(QStringLiteral("set"));
+    gsDefNotifyMode(QStringLiteral("set"));
+    gsDefUsrMode(QStringLiteral("set"));
+    gsDefUsrSndList(QStringLiteral("set"));
+    ClearUsrFields();
+}
+
+void frmCorvidelSystem::cmdGlobalCancel_Click()
+{
+    txtAppPort->setText(st.gsPort);
+    txtRetention->setText(st.gsRetentionDays);
+    restoreGlobalOptions(true);
+    cmdGlobalUpdate->setEnabled(false);
+}
+
+void frmCorvidelSystem::cmdBackup_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BackupReport report = BackupFiles(st);
+    QApplication::restoreOverrideCursor();
+    if (report.fault)
+        reportError(*st.msgBox, QStringLiteral("frmCorvidelSystem BackupFiles"), report.fault);
+    showMessage(msgicon::Information, console::backupConfirmationText(report.notCopied));
+}
+
+// --- LAN PC Control page -----------------------------------------------------------------
+
+frmCorvidelSystem::AgentHooks &frmCorvidelSystem::agentHooks()
+{
+    static AgentHooks hooks;
+    return hooks;
+}
+
+void frmCorvidelSystem::buildControlPage()
+{
+    auto *page = fraControl;
+    auto *columns = new QHBoxLayout;
+    ui->layControl->addLayout(columns);
+    auto *left = new QVBoxLayout;
+    columns->addLayout(left, 1);
+
+    auto *pwRow = new QHBoxLayout;
+    txtPassword = new QLineEdit(page);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    auto *lblPassword = new QLabel(QStringLiteral("Control Password"), page);
+    lblPassword->setBuddy(txtPassword);
+    pwRow->addWidget(lblPassword);
+    pwRow->addWidget(txtPassword);
+    left->addLayout(pwRow);
+
+    const QStringList captions = console::controlCaptions();
+    for (int i = 0; i < console::ControlActionCount; ++i) {
+        optControl[i] = new QRadioButton(captions[i], page);
+        optControl[i]->setObjectName(QStringLiteral("optControl_%1").arg(i));
+        left->addWidget(optControl[i]);
+        connect(optControl[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optControl_Click(i);
+        });
+        if (i == console::ShellAppAction || i == console::PlayWavAction) {
+            auto *box = new QComboBox(page);
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setObjectName(i == console::ShellAppAction ? QStringLiteral("comRunApp")
+                                                            : QStringLiteral("comPlayWav"));
+            (i == console::ShellAppAction ? comRunApp : comPlayWav) = box;
+            left->addWidget(box);
+            box->installEventFilter(this);
+            box->lineEdit()->installEventFilter(this);
+        }
+    }
+
+    fraMsgBox = new QGroupBox(page);
+    fraMsgBox->setObjectName(QStringLiteral("fraMsgBox"));
+    auto *msgLay = new QGridLayout(fraMsgBox);
+    const QStringList icons{QStringLiteral("Information"), QStringLiteral("Exclamation"),
+                            QStringLiteral("Critical"), QStringLiteral("Question")};
+    for (int i = 0; i < 4; ++i) {
+        optMsgBox[i] = new QRadioButton(icons[i], fraMsgBox);
+        optMsgBox[i]->setObjectName(QStringLiteral("optMsgBox_%1").arg(i));
+        msgLay->addWidget(optMsgBox[i], i / 2, i % 2);
+        connect(optMsgBox[i], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                m_msgIcon = i;
+        });
+    }
+    txtMsgBox = new QLineEdit(fraMsgBox);
+    txtMsgBox->setObjectName(QStringLiteral("txtMsgBox"));
+    msgLay->addWidget(txtMsgBox, 2, 0, 1, 2);
+    left->addWidget(fraMsgBox);
+
+    fraAgent = new QGroupBox(page);
+    fraAgent->setObjectName(QStringLiteral("fraAgent"));
+    auto *agentLay = new QGridLayout(fraAgent);
+    comAgent = new QComboBox(fraAgent);
+    comAgent->setObjectName(QStringLiteral("comAgent"));
+    chkBalloon = new QCheckBox(QStringLiteral("Balloon"), fraAgent);
+    chkBalloon->setObjectName(QStringLiteral("chkBalloon"));
+    txtAgent = new QLineEdit(fraAgent);
+    txtAgent->setObjectName(QStringLiteral("txtAgent"));
+    cmdAgentTest = new QPushButton(QStringLiteral("Try It"), fraAgent);
+    cmdAgentTest->setObjectName(QStringLiteral("cmdAgentTest"));
+    cmdAgentTest->setAutoDefault(false);
+    agentLay->addWidget(comAgent, 0, 0);
+    agentLay->addWidget(chkBalloon, 0, 1);
+    agentLay->addWidget(txtAgent, 1, 0);
+    agentLay->addWidget(cmdAgentTest, 1, 1);
+    left->addWidget(fraAgent);
+    left->addStretch();
+
+    auto *right = new QVBoxLayout;
+    columns->addLayout(right, 1);
+    picker = new RecipientPicker(st, RecipientPicker::Variant::LanControl, page);
+    picker->setObjectName(QStringLiteral("picker"));
+    txtControlFind = picker->txtFind;
+    txtControlFind->setObjectName(QStringLiteral("txtControlFind"));
+    cmdSelect = picker->cmdSelect;
+    lvSend = picker->lvSend;
+    right->addWidget(picker, 1);
+    chkInclude = new QCheckBox(QStringLiteral("Enable control message on this PC"), page);
+    chkInclude->setObjectName(QStringLiteral("chkInclude"));
+    right->addWidget(chkInclude);
+    auto *buttons = new QHBoxLayout;
+    cmdSend = new QPushButton(QStringLiteral("&Send"), page);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), page);
+    cmdSend->setObjectName(QStringLiteral("cmdSend"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdSend->setAutoDefault(false);
+    cmdCancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(cmdSend);
+    buttons->addWidget(cmdCancel);
+    right->addLayout(buttons);
+    picker->setSendButton(cmdSend);
+
+    connect(txtPassword, &QLineEdit::textChanged, this, [this] { txtPassword_Change(); });
+    connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdAgentTest, &QPushButton::clicked, this, [this] { cmdAgentTest_Click(); });
+    // The picker empties its find box itself; the mouse-up focus goes there.
+    connect(picker, &RecipientPicker::listChosen, this,
+            [this] { txtControlFind->setFocus(Qt::OtherFocusReason); });
+}
+
+namespace {
+
+// An input that cannot be used now shows the button face; one that can, the text background.
+void setInputEnabled(QWidget *w, bool on)
+{
+    w->setEnabled(on);
+    QPalette pal = w->palette();
+    const QColor back = on ? QApplication::palette().color(QPalette::HighlightedText)
+                           : QApplication::palette().color(QPalette::Button);
+    pal.setColor(QPalette::Base, back);
+    w->setPalette(pal);
+}
+
+} // namespace
+
+void frmCorvidelSystem::lockControlPage()
+{
+    for (QRadioButton *o : optControl)
+        o->setEnabled(false);
+    for (QRadioButton *o : picker->optSndType)
+        o->setEnabled(false);
+    for (QPushButton *b : cmdSelect)
+        b->setEnabled(false);
+    for (QRadioButton *o : optMsgBox)
+        o->setEnabled(false);
+    cmdSend->setEnabled(false);
+    cmdCancel->setEnabled(false);
+    for (QWidget *w : std::initializer_list<QWidget *>{comRunApp, comPlayWav, txtMsgBox, comAgent, txtAgent})
+        setInputEnabled(w, false);
+    fraMsgBox->setEnabled(false);
+    fraAgent->setEnabled(false);
+    chkBalloon->setEnabled(false);
+    cmdAgentTest->setEnabled(false);
+    chkInclude->setEnabled(false);
+    optControl[0]->setChecked(true);
+
+    comAgent->clear();
+    if (agentHooks().characters)
+        comAgent->addItems(agentHooks().characters());
+    m_hasAgent = comAgent->count() > 0;
+    if (m_hasAgent)
+        comAgent->setCurrentIndex(0);
+    // With no character installed there is nothing to speak: the action is not offered.
+    optControl[console::AgentAction]->setVisible(m_hasAgent);
+    fraAgent->setVisible(m_hasAgent);
+
+    // Read now so that a missing code gets its default before the page is used.
+    if (const Fault f = modCorvidel::IniControlCode(st, QStringLiteral("get"), m_controlCode))
+        qCWarning(lcCorvidel) << "writing the control code failed:" << f.description;
+}
+
+void frmCorvidelSystem::txtPassword_Change()
+{
+    if (!modCorvidel::ControlCodeMatches(m_controlCode, txtPassword->text()))
+        return;
+    for (int i = console::ControlActionCount - 1; i >= 0; --i)
+        optControl[i]->setEnabled(true);
+    for (QRadioButton *o : picker->optSndType)
+        o->setEnabled(true);
+    cmdSelect[1]->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    txtPassword->setEnabled(false);
+    picker->chooseList(1);
+    chkInclude->setEnabled(true);
+    txtControlFind->setFocus(Qt::OtherFocusReason);
+    if (!st.signingKey && !st.unsignedNoticeShown) {
+        // Said once: without a key every station refuses what this page sends.
+        st.unsignedNoticeShown = true;
+        showMessage(msgicon::Information, unsignedCommandsNotice());
+    }
+}
+
+void frmCorvidelSystem::optControl_Click(int Index)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{comRunApp, comPlayWav, txtMsgBox, comAgent, txtAgent})
+        setInputEnabled(w, false);
+    for (QRadioButton *o : optMsgBox)
+        o->setEnabled(false);
+    fraMsgBox->setEnabled(false);
+    chkBalloon->setEnabled(false);
+    cmdAgentTest->setEnabled(false);
+    fraAgent->setEnabled(false);
+    switch (Index) {
+    case console::ShellAppAction:
+    case console::PlayWavAction: {
+        QComboBox *box = Index == console::ShellAppAction ? comRunApp : comPlayWav;
+        setInputEnabled(box, true);
+        box->setFocus(Qt::OtherFocusReason);
+        break;
+    }
+    case console::MsgBoxAction:
+        fraMsgBox->setEnabled(true);
+        for (QRadioButton *o : optMsgBox)
+            o->setEnabled(true);
+        setInputEnabled(txtMsgBox, true);
+        optMsgBox[0]->setChecked(true);
+        m_msgIcon = 0;
+        txtMsgBox->setFocus(Qt::OtherFocusReason);
+        break;
+    case console::AgentAction:
+        fraAgent->setEnabled(true);
+        setInputEnabled(comAgent, true);
+        chkBalloon->setEnabled(true);
+        setInputEnabled(txtAgent, true);
+        cmdAgentTest->setEnabled(true);
+        txtAgent->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmCorvidelSystem::rememberEntry(QComboBox *box)
+{
+    const QString text = box->currentText();
+    if (text.isEmpty() || box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return;
+    box->addItem(text);
+    box->setCurrentText(text);
+}
+
+void frmCorvidelSystem::cmdAgentTest_Click()
+{
+    // The character speaks here; nothing is sent.
+    if (agentHooks().show)
+        agentHooks().show(m_mainWindow, comAgent->currentText(), txtAgent->text(), chkBalloon->isChecked());
+}
+
+void frmCorvidelSystem::cmdSend_Click()
+{
+    int action = 0;
+    for (int i = 0; i < console::ControlActionCount; ++i) {
+        if (optControl[i]->isChecked()) {
+            action = i;
+            break;
+        }
+    }
+    const console::ControlCommand command = console::composeControl(
+        {action, comRunApp->currentText(), comPlayWav->currentText(), m_msgIcon, txtMsgBox->text(),
+         comAgent->currentText(), chkBalloon->isChecked(), txtAgent->text()});
+    if (command.refusal != console::ControlRefusal::None) {
+        showMessage(msgicon::Information, console::refusalText(command.refusal));
+        QWidget *input = command.refusal == console::ControlRefusal::NoApp ? static_cast<QWidget *>(comRunApp)
+                         : command.refusal == console::ControlRefusal::NoWav
+                             ? static_cast<QWidget *>(comPlayWav)
+                             : txtMsgBox;
+        input->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!command.action) {
+        reportError(*st.msgBox, QStringLiteral("frmCorvidelSystem SendMessage"), command.action.fault);
+        return;
+    }
+    st.gsMsgAction = command.action.text;
+    if (askQuestion(console::confirmationText(command.caption)) != 2) {
+        st.gsMsgAction.clear();
+        st.gsMsgCmd.clear();
+        st.gsSndGroups = QString(datagram::GroupFlagCount, QLatin1Char('o'));
+        return;
+    }
+    st.gbCtlIgnore = !chkInclude->isChecked();
+    SendMessage();
+}
+
+void frmCorvidelSystem::SendMessage()
+{
+    QList<console::ControlRow> rows;
+    for (int i = 0; i < lvSend->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lvSend->topLevelItem(i);
+        rows.append(
+            {item->text(0), RecipientPicker::rowTag(i, *lvSend).trimmed().toInt(), item->isSelected()});
+    }
+    datagram::Built action;
+    action.text = st.gsMsgAction;
+    const QStringList datagrams = console::controlDatagrams(st.gsMsgCmd, rows, action);
+    if (st.gsMsgCmd == QLatin1String("ctg")) {
+        st.gsSndGroups = QString(datagram::GroupFlagCount, QLatin1Char('o'));
+        for (const console::ControlRow &row : rows) {
+            if (row.selected && row.grpNo >= 1 && row.grpNo <= datagram::GroupFlagCount)
+                st.gsSndGroups[row.grpNo - 1] = QLatin1Char('x');
+        }
+    }
+    if (st.gsMsgCmd != QLatin1String("ctu") && st.gsMsgCmd != QLatin1String("ctg"))
+        return;
+    if (st.gsMsgCmd == QLatin1String("ctu") && rows.isEmpty())
+        return;
+    st.gsSendList = QStringList{QString()} + datagrams;
+    st.giSendCount = int(datagrams.size());
+    m_winSock.setUp();
+    QCoreApplication::processEvents();
+    for (const QString &text : datagrams) {
+        m_winSock.send(signForSending(st, text));
+        QCoreApplication::processEvents();
+    }
+}
+
+void frmCorvidelSystem::cmdCancel_Click()
+{
+    st.gsMsgCmd.clear();
+    st.gsSndGroups = QString(datagram::GroupFlagCount, QLatin1Char('o'));
+    txtControlFind->clear();
+    modCorvidel::ClearSelection(*lvSend);
+    cmdSelect[1]->setEnabled(true);
+    cmdSelect[0]->setEnabled(false);
+    cmdSend->setEnabled(false);
+    picker->chooseList(1);
+    optControl[0]->setChecked(true);
+    for (QRadioButton *o : optMsgBox) {
+        o->setAutoExclusive(false);
+        o->setChecked(false);
+        o->setAutoExclusive(true);
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{comRunApp, comPlayWav, txtMsgBox})
+        setInputEnabled(w, false);
+}
+
 // --- Events ------------------------------------------------------------------------------
 
 bool frmCorvidelSystem::eventFilter(QObject *watched, QEvent *event)
@@ -819,6 +1533,15 @@ bool frmCorvidelSystem::eventFilter(QObject *watched, QEvent *event)
         groupList_GotFocus(static_cast<QTreeWidget *>(watched));
     } else if (type == QEvent::FocusOut && (watched == lvUsrGrpMember || watched == lvUsrGrpAvail)) {
         groupList_LostFocus();
+    } else if (type == QEvent::FocusIn && (watched == txtUsrPassword || watched == txtUsrPasswordConfirm ||
+                                           watched == txtCtlCode || watched == txtCtlCodeConfirm)) {
+        auto *box = static_cast<QLineEdit *>(watched);
+        QMetaObject::invokeMethod(
+            box, [box] { box->selectAll(); }, Qt::QueuedConnection);
+    } else if (type == QEvent::FocusOut && comRunApp && comPlayWav &&
+               (watched == comRunApp || watched == comPlayWav || watched == comRunApp->lineEdit() ||
+                watched == comPlayWav->lineEdit())) {
+        rememberEntry(watched == comRunApp || watched == comRunApp->lineEdit() ? comRunApp : comPlayWav);
     } else if (type == QEvent::FocusIn && watched == txtFind) {
         QMetaObject::invokeMethod(
             txtFind, [this] { txtFind->selectAll(); }, Qt::QueuedConnection);

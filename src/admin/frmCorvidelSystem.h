@@ -10,9 +10,11 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -31,6 +33,7 @@ namespace corvidel {
 
 struct Station;
 class Endpoint;
+class RecipientPicker;
 
 // "Corvidel - System Configuration": the administration console, shown modally over the main
 // window once the system password was given. It edits the shared profile and group files and
@@ -80,6 +83,72 @@ public:
     QLabel *lblAllUsers = nullptr;
     QPushButton *cmdGroupUpdate = nullptr;
     QPushButton *cmdGroupCancel = nullptr;
+
+    // Global Configuration page.
+    std::array<QRadioButton *, 2> optSignature{};
+    std::array<QRadioButton *, 2> optProfile{};
+    std::array<QRadioButton *, 2> optTime{};
+    std::array<QRadioButton *, 2> optDefUsrMode{};
+    std::array<QRadioButton *, 2> optDefUsrNotify{};
+    QCheckBox *chkDefUsrList = nullptr;
+    QCheckBox *chkDefUsrFrmSiz = nullptr;
+    QLineEdit *txtUsrPassword = nullptr;
+    QLineEdit *txtUsrPasswordConfirm = nullptr;
+    QCheckBox *chkRemovePassword = nullptr;
+    QLineEdit *txtCtlCode = nullptr;
+    QLineEdit *txtCtlCodeConfirm = nullptr;
+    QLineEdit *txtRetention = nullptr;
+    QCheckBox *chkShoRecent = nullptr;
+    QLineEdit *txtSchedulerPc = nullptr;
+    QPushButton *cmdCurrentPc = nullptr;
+    QLineEdit *txtAppPort = nullptr;
+    QLabel *lblDataPath = nullptr;
+    QPushButton *cmdGlobalUpdate = nullptr;
+    QPushButton *cmdGlobalCancel = nullptr;
+    QPushButton *cmdBackup = nullptr;
+
+    void cmdCurrentPc_Click();
+    void cmdGlobalUpdate_Click();
+    void cmdGlobalCancel_Click();
+    void cmdBackup_Click();
+
+    // LAN PC Control page.
+    QLineEdit *txtPassword = nullptr;
+    std::array<QRadioButton *, 8> optControl{};
+    QComboBox *comRunApp = nullptr;
+    QComboBox *comPlayWav = nullptr;
+    QGroupBox *fraMsgBox = nullptr;
+    std::array<QRadioButton *, 4> optMsgBox{};
+    QLineEdit *txtMsgBox = nullptr;
+    QGroupBox *fraAgent = nullptr;
+    QComboBox *comAgent = nullptr;
+    QCheckBox *chkBalloon = nullptr;
+    QLineEdit *txtAgent = nullptr;
+    QPushButton *cmdAgentTest = nullptr;
+    RecipientPicker *picker = nullptr;
+    QLineEdit *txtControlFind = nullptr;
+    std::array<QPushButton *, 2> cmdSelect{};
+    QTreeWidget *lvSend = nullptr;
+    QCheckBox *chkInclude = nullptr;
+    QPushButton *cmdSend = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    void txtPassword_Change();
+    void optControl_Click(int Index);
+    void cmdSend_Click();
+    void cmdCancel_Click();
+    void cmdAgentTest_Click();
+    // Sends gsMsgAction to the selected rows of lvSend with the keyword gsMsgCmd.
+    void SendMessage();
+
+    // The talking character of this station: the characters installed and the preview that
+    // makes one speak here. With no character the Agent action is hidden.
+    struct AgentHooks
+    {
+        std::function<QStringList()> characters;
+        std::function<void(QWidget *owner, const QString &character, const QString &text, bool balloon)> show;
+    };
+    static AgentHooks &agentHooks();
 
     // The new-user defaults of [UsrDefault], kept by the console.
     void gsDefUsrMode(const QString &sMode);
@@ -137,6 +206,15 @@ private:
     void groupList_DblClick(QTreeWidget *list);
     bool groupListActs(const QTreeWidget *list) const;
     void buildGroupPage();
+    void buildSystemPage();
+    void buildControlPage();
+    void FillSystemPage();
+    void GlobalUpd();
+    void globalChanged();
+    void setProfileCaptions();
+    void restoreGlobalOptions(bool all);
+    void lockControlPage();
+    void rememberEntry(QComboBox *box);
     void setUsrCountLabel();
     QTreeWidgetItem *addUsrRow(const QString &login, const QString &desc, const QString &id);
     // The profile as the editor holds it, with the member list's membership.
@@ -166,6 +244,21 @@ private:
     QString m_defNotifyMode;
     QString m_defUsrSndList;
     QString m_defFrmSiz;
+    // The Global Configuration page as filled and last saved.
+    QString m_loadedPort;
+    QString m_loadedRetention;
+    QString m_loadedScheduler;
+    int m_remTime = 0;
+    int m_remProfile = 0;
+    int m_remSignature = 0;
+    int m_remDefMode = 0;
+    int m_remDefNotify = 0;
+    bool m_remShoRecent = false;
+    bool m_remDefList = false;
+    bool m_remDefFrmSiz = false;
+    QString m_controlCode; // the stored hash
+    int m_msgIcon = 0;
+    bool m_hasAgent = false;
     WindowLock m_lock;
     bool m_arrowPushed = false;
     bool m_unloaded = false;

@@ -86,4 +86,74 @@ NewUserDefaults newUserDefaults(const QString &mode, const QString &notify, cons
             sndList == QLatin1String("true"), smallFrmSiz == QLatin1String("true")};
 }
 
+bool isWholeNumber(const QString &text, qint64 min, qint64 max)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return false;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    const qint64 n = t.toLongLong();
+    return n >= min && n <= max;
+}
+
+GlobalCheck checkGlobalUpdate(const GlobalInputs &in)
+{
+    if (!isWholeNumber(in.port, 1, 65535))
+        return GlobalCheck::BadPort;
+    if (in.password != in.passwordConfirm)
+        return GlobalCheck::PasswordsDiffer;
+    if (in.controlCode != in.controlCodeConfirm)
+        return GlobalCheck::ControlCodesDiffer;
+    if (!isWholeNumber(in.retention, 0, MaxRetentionDays))
+        return GlobalCheck::BadRetention;
+    return GlobalCheck::Ask;
+}
+
+QString globalCheckText(GlobalCheck check)
+{
+    switch (check) {
+    case GlobalCheck::BadPort:
+        return PortNotNumericText;
+    case GlobalCheck::PasswordsDiffer:
+        return PasswordMismatchText;
+    case GlobalCheck::ControlCodesDiffer:
+        return ControlCodeMismatchText;
+    case GlobalCheck::BadRetention:
+        return RetentionNotNumericText;
+    case GlobalCheck::Ask:
+        break;
+    }
+    return {};
+}
+
+QStringList backupSources()
+{
+    return {QStringLiteral("CorvidelUsr.dat"), QStringLiteral("CorvidelGrp.dat"),
+            QStringLiteral("CorvidelSch.dat"), QStringLiteral("CorvidelSys.ini")};
+}
+
+QString nextBackupGeneration(const QString &counter)
+{
+    const QString t = counter.trimmed();
+    int n = 0;
+    if (isWholeNumber(t, 0, 998))
+        n = t.toInt();
+    return QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0'));
+}
+
+QString backupConfirmationText(const QStringList &notCopied)
+{
+    QString text =
+        QStringLiteral("Backup data files have been created in the shared Corvidel\\backup folder.");
+    if (!notCopied.isEmpty()) {
+        text += QStringLiteral("\r\rNot copied:");
+        for (const QString &line : notCopied)
+            text += QStringLiteral("\r") + line;
+    }
+    return text;
+}
+
 } // namespace corvidel::console

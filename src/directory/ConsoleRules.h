@@ -101,4 +101,47 @@ struct NewUserDefaults
 NewUserDefaults newUserDefaults(const QString &mode, const QString &notify, const QString &sndList,
                                 const QString &smallFrmSiz);
 
+// --- Global configuration ---
+
+inline constexpr QLatin1String PortNotNumericText{"UPD Socket must be a numeric value"};
+inline constexpr QLatin1String PasswordMismatchText{"Password did not confirmed."};
+inline constexpr QLatin1String ControlCodeMismatchText{"Control password did not confirmed."};
+inline constexpr QLatin1String RetentionNotNumericText{"Msg Retention Days must be a numeric value"};
+inline constexpr QLatin1String GlobalQuestionText{"Update global system configuration..."};
+
+// Digits only once the surrounding blanks are gone, within [min, max]. Signs, decimal points
+// and exponents are refused: a station given such a port goes deaf, such a retention purges
+// everything.
+bool isWholeNumber(const QString &text, qint64 min, qint64 max);
+
+// What Update does with the page, the checks in their order; the first failing one decides.
+enum class GlobalCheck { Ask, BadPort, PasswordsDiffer, ControlCodesDiffer, BadRetention };
+
+struct GlobalInputs
+{
+    QString port;
+    QString password;
+    QString passwordConfirm;
+    QString controlCode;
+    QString controlCodeConfirm;
+    QString retention;
+};
+
+GlobalCheck checkGlobalUpdate(const GlobalInputs &in);
+// The refusal's text, empty for Ask.
+QString globalCheckText(GlobalCheck check);
+
+// The retention setting is read back three characters long.
+inline constexpr qint64 MaxRetentionDays = 999;
+
+// --- Backup of the shared files ---
+
+// The four shared files in copying order.
+QStringList backupSources();
+// The generation after the counter as stored: "001" after nothing, "999" or anything that is
+// no number; otherwise one more, three digits.
+QString nextBackupGeneration(const QString &counter);
+// The confirmation, naming every file that could not be copied and why.
+QString backupConfirmationText(const QStringList &notCopied);
+
 } // namespace corvidel::console

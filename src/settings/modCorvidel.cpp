@@ -26,6 +26,19 @@ bool sodiumReady()
     return ready;
 }
 
+Fault hashSecret(const QString &plainText, QString &hash)
+{
+    if (!sodiumReady())
+        return {errnum::InvalidProcedureCall, QStringLiteral("The cryptography library cannot start")};
+    const QByteArray plain = plainText.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {errnum::InvalidProcedureCall, QStringLiteral("Out of memory while hashing the password")};
+    hash = QString::fromLatin1(out);
+    return {};
+}
+
 } // namespace
 
 QString SysIniPath(const Station &st)
@@ -108,16 +121,10 @@ Fault IniPassword(Station &st, const QString &sMode)
     }
     if (sMode == kSet) {
         if (!st.gsSysPassword.isEmpty() && st.gsSysPassword != st.sysPasswordOnFile) {
-            if (!sodiumReady())
-                return {errnum::InvalidProcedureCall,
-                        QStringLiteral("The cryptography library cannot start")};
-            const QByteArray plain = st.gsSysPassword.toUtf8();
-            char hash[crypto_pwhash_STRBYTES];
-            if (crypto_pwhash_str(hash, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                  crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
-                return {errnum::InvalidProcedureCall,
-                        QStringLiteral("Out of memory while hashing the password")};
-            st.gsSysPassword = QString::fromLatin1(hash);
+            QString hash;
+            if (const Fault f = hashSecret(st.gsSysPassword, hash))
+                return f;
+            st.gsSysPassword = hash;
         }
         if (const Fault f = writePrivateProfileString(section, name, st.gsSysPassword, SysIniPath(st)))
             return f;
@@ -140,6 +147,36 @@ bool PasswordMatches(const Station &st, const QString &typed)
     if (!sodiumReady())
         return false;
     const QByteArray hash = st.gsSysPassword.toLatin1();
+    const QByteArray plain = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0;
+}
+
+Fault IniControlCode(Station &st, const QString &sMode, QString &stored, const QString &typed)
+{
+    const QString section = QStringLiteral("Main");
+    const QString name = QStringLiteral("ControlCode");
+    if (sMode == kGet) {
+        getPrivateProfileString(section, name, QString(), stored, kPasswordBuffer, SysIniPath(st));
+        if (IsPasswordHash(stored))
+            return {};
+        return IniControlCode(st, kSet, stored, DefaultControlCode);
+    }
+    if (sMode == kSet) {
+        QString hash;
+        if (const Fault f = hashSecret(typed, hash))
+            return f;
+        // Held even when the write fails: the page goes on with the code just given.
+        stored = hash;
+        return writePrivateProfileString(section, name, hash, SysIniPath(st));
+    }
+    return {};
+}
+
+bool ControlCodeMatches(const QString &stored, const QString &typed)
+{
+    if (!IsPasswordHash(stored) || !sodiumReady())
+        return false;
+    const QByteArray hash = stored.toLatin1();
     const QByteArray plain = typed.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0;
 }

@@ -62,6 +62,15 @@ void SetTypedPassword(Station &st, const QString &typed);
 bool PasswordMatches(const Station &st, const QString &typed);
 bool IsPasswordHash(const QString &stored);
 
+// [Main] ControlCode: the access code of the LAN PC control page, stored as an Argon2id hash
+// only. "get" reads the stored hash into `stored`; when the key is missing or holds no hash,
+// the default code is hashed and written back. "set" hashes `typed` and stores it, leaving the
+// hash in `stored`.
+inline constexpr QLatin1String DefaultControlCode{"quintel"};
+Fault IniControlCode(Station &st, const QString &sMode, QString &stored, const QString &typed = QString());
+// Whether `typed` is the code whose hash is `stored`; exact, case and blanks included.
+bool ControlCodeMatches(const QString &stored, const QString &typed);
+
 // [Support] Web and [Support] EMail: where the about box sends the users for help. A site sets
 // them to its own help desk; unset, they are the project's own. Only read, never written back.
 QString SupportWebSite(const Station &st);

@@ -1,0 +1,112 @@
+#include "LanControl.h"
+
+namespace corvidel::console {
+
+QStringList controlCaptions()
+{
+    return {QStringLiteral("Unload Corvidel"),
+            QStringLiteral("Force Log-Off"),
+            QStringLiteral("Force Reboot"),
+            QStringLiteral("Force Shut-Down"),
+            QStringLiteral("Shell App"),
+            QStringLiteral("Play Wav"),
+            QStringLiteral("Send Dialog Message Box"),
+            QStringLiteral("Send MS Agent Message")};
+}
+
+ControlCommand composeControl(const ControlInputs &in)
+{
+    ControlCommand c;
+    c.caption = controlCaptions().value(in.action);
+    switch (in.action) {
+    case 0:
+        c.action = datagram::actionPart(ControlAction::DwnApp);
+        break;
+    case 1:
+        c.action = datagram::actionPart(ControlAction::LogOff);
+        break;
+    case 2:
+        c.action = datagram::actionPart(ControlAction::Reboot);
+        break;
+    case 3:
+        c.action = datagram::actionPart(ControlAction::ShtDwn);
+        break;
+    case ShellAppAction:
+        if (datagram::trimBlanks(in.runApp).isEmpty())
+            c.refusal = ControlRefusal::NoApp;
+        else
+            c.action = datagram::shellaPart(in.runApp);
+        break;
+    case PlayWavAction:
+        if (datagram::trimBlanks(in.playWav).isEmpty())
+            c.refusal = ControlRefusal::NoWav;
+        else
+            c.action = datagram::plywavPart(in.playWav);
+        break;
+    case MsgBoxAction:
+        if (datagram::trimBlanks(in.msgText).isEmpty())
+            c.refusal = ControlRefusal::NoMsgText;
+        else
+            c.action = datagram::msgboxPart(in.msgIcon, in.msgText);
+        break;
+    case AgentAction:
+        c.action = datagram::magentPart(in.agent, in.balloon ? 1 : 0, in.agentText);
+        break;
+    default:
+        c.action.fault = {errnum::InvalidProcedureCall, QStringLiteral("No such control action")};
+        break;
+    }
+    return c;
+}
+
+QString refusalText(ControlRefusal refusal)
+{
+    switch (refusal) {
+    case ControlRefusal::NoApp:
+        return AppRequiredText;
+    case ControlRefusal::NoWav:
+        return WavRequiredText;
+    case ControlRefusal::NoMsgText:
+        return MsgTextRequiredText;
+    case ControlRefusal::None:
+        break;
+    }
+    return {};
+}
+
+QString confirmationText(const QString &caption)
+{
+    return QString(PerformText) + QStringLiteral("\r\r") + caption;
+}
+
+QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,
+                             const datagram::Built &action)
+{
+    QStringList out;
+    if (keyword == QLatin1String("ctu")) {
+        for (const ControlRow &row : rows) {
+            if (!row.selected)
+                continue;
+            const datagram::Built b = datagram::ctu(datagram::trimBlanks(row.text), action);
+            if (b)
+                out.append(b.text);
+        }
+    } else if (keyword == QLatin1String("ctg")) {
+        QString flags(datagram::GroupFlagCount, QLatin1Char('o'));
+        bool any = false;
+        for (const ControlRow &row : rows) {
+            if (!row.selected || row.grpNo < 1 || row.grpNo > datagram::GroupFlagCount)
+                continue;
+            flags[row.grpNo - 1] = QLatin1Char('x');
+            any = true;
+        }
+        if (any) {
+            const datagram::Built b = datagram::ctg(flags, action);
+            if (b)
+                out.append(b.text);
+        }
+    }
+    return out;
+}
+
+} // namespace corvidel::console

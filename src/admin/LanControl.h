@@ -1,0 +1,68 @@
+#pragma once
+
+#include "protocol/Datagram.h"
+
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the LAN PC control page decides, as plain values: the command an action makes of its
+// inputs, why a send is refused, and the datagrams a send is made of.
+namespace corvidel::console {
+
+inline constexpr QLatin1String PerformText{"Perform the function..."};
+inline constexpr QLatin1String AppRequiredText{"Application file required..."};
+inline constexpr QLatin1String WavRequiredText{"Wav file required..."};
+inline constexpr QLatin1String MsgTextRequiredText{"Message text required..."};
+
+inline constexpr int ControlActionCount = 8;
+inline constexpr int ShellAppAction = 4;
+inline constexpr int PlayWavAction = 5;
+inline constexpr int MsgBoxAction = 6;
+inline constexpr int AgentAction = 7;
+
+// The eight actions' captions by index.
+QStringList controlCaptions();
+
+struct ControlInputs
+{
+    int action = 0;
+    QString runApp;
+    QString playWav;
+    int msgIcon = 0; // 0 information, 1 exclamation, 2 critical, 3 question
+    QString msgText;
+    QString agent;
+    bool balloon = false;
+    QString agentText;
+};
+
+enum class ControlRefusal { None, NoApp, NoWav, NoMsgText };
+
+struct ControlCommand
+{
+    datagram::Built action; // the text after the target's bar
+    QString caption;
+    ControlRefusal refusal = ControlRefusal::None;
+};
+
+ControlCommand composeControl(const ControlInputs &in);
+QString refusalText(ControlRefusal refusal);
+// The confirmation: the question, two carriage returns and the action's caption.
+QString confirmationText(const QString &caption);
+
+// One row of the recipient list, in list order: its text and, in the group list, its group.
+struct ControlRow
+{
+    QString text;
+    int grpNo = 0;
+    bool selected = false;
+};
+
+// The datagrams of a send, unsigned, in sending order: "ctu" one per selected row in list
+// order; "ctg" one with the selected rows' groups flagged, none when no row is selected; any
+// other keyword nothing. A datagram that cannot be built is left out.
+QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,
+                             const datagram::Built &action);
+
+} // namespace corvidel::console
