@@ -754,11 +754,8 @@ void frmCorvidel::connectMenus()
         QApplication::restoreOverrideCursor();
         editor.exec();
     });
-    // Their windows come later; until then they offer nothing.
-    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuDefault})
-        a->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdOpen, ui->cmdSave, ui->cmdColor})
-        w->setEnabled(false);
+    // Its window comes later; until then it offers nothing.
+    ui->mnuDefault->setEnabled(false);
 }
 
 SoundPlayer &frmCorvidel::soundPlayer()

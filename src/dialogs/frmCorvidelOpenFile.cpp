@@ -56,8 +56,9 @@ frmCorvidelOpenFile::frmCorvidelOpenFile(Station &station, QWidget *mainWindow)
     // The file dialogs' questions and refusals are placed over them.
     registerOwnerWindow(*st.msgBox, QStringLiteral("openfile"), this);
 
-    connect(filMsgFile, &QListWidget::currentRowChanged, this, [this] { filMsgFile_Click(); });
-    connect(filMsgFile, &QListWidget::itemActivated, this, [this] { filMsgFile_DblClick(); });
+    connect(filMsgFile, &QListWidget::itemSelectionChanged, this, [this] { filMsgFile_Click(); });
+    // Not itemActivated: on some desktops a single click activates.
+    connect(filMsgFile, &QListWidget::itemDoubleClicked, this, [this] { filMsgFile_DblClick(); });
     connect(chkPreview, &QCheckBox::clicked, this, &frmCorvidelOpenFile::chkPreview_Click);
     connect(chkHidden, &QCheckBox::clicked, this, &frmCorvidelOpenFile::chkHidden_Click);
     connect(cmdOpen, &QPushButton::clicked, this, &frmCorvidelOpenFile::cmdOpen_Click);
@@ -82,7 +83,8 @@ void frmCorvidelOpenFile::Form_Load()
 
 void frmCorvidelOpenFile::setWidthTwips(int twips)
 {
-    const auto tpp = modGeneral::twipsPerPixel(this);
+    // Before it is shown the dialog has no screen of its own: the main window's counts.
+    const auto tpp = modGeneral::twipsPerPixel(m_mainWindow ? m_mainWindow : static_cast<QWidget *>(this));
     setFixedSize(modGeneral::twipsToPixels(twips, tpp.x), modGeneral::twipsToPixels(4200, tpp.y));
 }
 
@@ -112,8 +114,9 @@ void frmCorvidelOpenFile::refreshList()
 
 void frmCorvidelOpenFile::filMsgFile_Click()
 {
-    const QListWidgetItem *item = filMsgFile->currentItem();
-    const QString name = item ? item->text() : QString();
+    // The selection, not the current row: the list's focus alone moves the current row.
+    const QList<QListWidgetItem *> selected = filMsgFile->selectedItems();
+    const QString name = selected.isEmpty() ? QString() : selected.first()->text();
     lblFileName->setText(name);
     cmdOpen->setEnabled(!name.isEmpty());
     cmdDelete->setEnabled(!name.isEmpty());
@@ -187,7 +190,7 @@ void frmCorvidelOpenFile::cmdDelete_Click()
         QFile::remove(QDir(st.gsMsgPath).filePath(name));
     lblFileName->clear();
     refreshList();
-    filMsgFile->setCurrentItem(nullptr);
+    filMsgFile->clearSelection();
     lblFileName->clear();
     txtPreview->clear();
     cmdOpen->setEnabled(false);
@@ -214,6 +217,12 @@ void frmCorvidelOpenFile::Form_Unload()
 
 void frmCorvidelOpenFile::keyPressEvent(QKeyEvent *event)
 {
+    // Enter on the list opens, as a double click does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && filMsgFile->hasFocus()) {
+        event->accept();
+        filMsgFile_DblClick();
+        return;
+    }
     if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
         event->accept();
         reject();

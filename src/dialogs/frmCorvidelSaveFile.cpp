@@ -35,8 +35,9 @@ frmCorvidelSaveFile::frmCorvidelSaveFile(Station &station, QWidget *mainWindow)
     registerOwnerWindow(*st.msgBox, QStringLiteral("openfile"), this);
 
     connect(txtFileName, &QLineEdit::textChanged, this, &frmCorvidelSaveFile::txtFileName_Change);
-    connect(filMsgFile, &QListWidget::currentRowChanged, this, [this] { filMsgFile_Click(); });
-    connect(filMsgFile, &QListWidget::itemActivated, this, [this] { filMsgFile_DblClick(); });
+    connect(filMsgFile, &QListWidget::itemSelectionChanged, this, [this] { filMsgFile_Click(); });
+    // Not itemActivated: on some desktops a single click activates.
+    connect(filMsgFile, &QListWidget::itemDoubleClicked, this, [this] { filMsgFile_DblClick(); });
     connect(cmdSave, &QPushButton::clicked, this, &frmCorvidelSaveFile::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCorvidelSaveFile::cmdCancel_Click);
     Form_Load();
@@ -74,8 +75,9 @@ void frmCorvidelSaveFile::txtFileName_Change()
 
 void frmCorvidelSaveFile::filMsgFile_Click()
 {
-    if (const QListWidgetItem *item = filMsgFile->currentItem())
-        txtFileName->setText(item->text());
+    const QList<QListWidgetItem *> selected = filMsgFile->selectedItems();
+    if (!selected.isEmpty())
+        txtFileName->setText(selected.first()->text());
 }
 
 void frmCorvidelSaveFile::filMsgFile_DblClick()
@@ -148,8 +150,9 @@ void frmCorvidelSaveFile::keyPressEvent(QKeyEvent *event)
         reject();
         return;
     }
-    // Enter in the name box saves; the buttons take no default.
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && txtFileName->hasFocus()) {
+    // Enter in the name box or the list saves; the buttons take no default.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (txtFileName->hasFocus() || filMsgFile->hasFocus())) {
         event->accept();
         cmdSave_Click();
         return;
