@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -26,7 +27,6 @@ frmCorvidelSelColor::frmCorvidelSelColor(Station &station, QTextEdit &editor, QW
     txtExample = ui->txtExample;
     cmdOk = ui->cmdOk;
     cmdCancel = ui->cmdCancel;
-    txtExample->setFocusPolicy(Qt::NoFocus);
     // The grid is made after the buttons; Tab still meets it first.
     setTabOrder(grid->swatch(ColorGrid::Count), cmdOk);
     setTabOrder(cmdOk, cmdCancel);
@@ -57,7 +57,7 @@ void frmCorvidelSelColor::Form_Load()
 void frmCorvidelSelColor::setExampleColour(const QColor &colour)
 {
     QPalette pal = txtExample->palette();
-    pal.setColor(QPalette::Text, colour);
+    pal.setColor(QPalette::WindowText, colour);
     txtExample->setPalette(pal);
 }
 

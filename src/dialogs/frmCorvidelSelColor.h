@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class QLineEdit;
+class QLabel;
 class QPushButton;
 class QTextEdit;
 
@@ -29,7 +29,7 @@ public:
     ~frmCorvidelSelColor() override;
 
     ColorGrid *grid = nullptr;
-    QLineEdit *txtExample = nullptr;
+    QLabel *txtExample = nullptr;
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -75,7 +76,6 @@ frmCorvidelUsrDefaults::frmCorvidelUsrDefaults(Station &station, QWidget *mainWi
     grid = new ColorGrid(st.glColor, ui->fraDefText);
     delete ui->layDefText->replaceWidget(ui->grdHolder, grid);
     delete ui->grdHolder;
-    txtExample->setFocusPolicy(Qt::NoFocus);
     // The grid is made after the other controls; Tab meets it before the buttons.
     setTabOrder(chkItalic, grid->swatch(1));
     for (int i = 1; i < ColorGrid::Count; ++i)
@@ -225,13 +225,13 @@ void frmCorvidelUsrDefaults::setExampleSize(const QString &text)
 void frmCorvidelUsrDefaults::setExampleColour(std::uint32_t ref)
 {
     QPalette pal = txtExample->palette();
-    pal.setColor(QPalette::Text, colourFromRef(ref));
+    pal.setColor(QPalette::WindowText, colourFromRef(ref));
     txtExample->setPalette(pal);
 }
 
 std::uint32_t frmCorvidelUsrDefaults::exampleColour() const
 {
-    return refFromColour(txtExample->palette().color(QPalette::Text));
+    return refFromColour(txtExample->palette().color(QPalette::WindowText));
 }
 
 void frmCorvidelUsrDefaults::lblFColor_Click(int index)

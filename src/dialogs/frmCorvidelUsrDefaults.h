@@ -8,7 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 
@@ -48,7 +48,7 @@ public:
     QCheckBox *chkBold = nullptr;
     QCheckBox *chkItalic = nullptr;
     ColorGrid *grid = nullptr;
-    QLineEdit *txtExample = nullptr;
+    QLabel *txtExample = nullptr;
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
 

@@ -6,6 +6,7 @@
 #include "settings/Station.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -76,7 +77,7 @@ TEST_F(TextColor, FramesTheSwatchesOfTheSelectionsColourOrNone)
     {
         frmCorvidelSelColor dialog(st, editor, &editor);
         EXPECT_EQ(framed(*dialog.grid), QList<int>{2});
-        EXPECT_EQ(dialog.txtExample->palette().color(QPalette::Text), QColor(0, 0, 128));
+        EXPECT_EQ(dialog.txtExample->palette().color(QPalette::WindowText), QColor(0, 0, 128));
     }
     editor.setTextColor(QColor(1, 2, 3));
     frmCorvidelSelColor dialog(st, editor, &editor);
@@ -92,7 +93,7 @@ TEST_F(TextColor, OkBeforeAnyChoiceChangesNothingAndCancelLeavesTheText)
     EXPECT_TRUE(dialog.isVisible());
     QTest::mouseClick(dialog.grid->swatch(8), Qt::LeftButton);
     EXPECT_EQ(framed(*dialog.grid), QList<int>{8});
-    EXPECT_EQ(dialog.txtExample->palette().color(QPalette::Text), QColor(0, 0, 255));
+    EXPECT_EQ(dialog.txtExample->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QTest::keyClick(&dialog, Qt::Key_Escape);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(colourAt(0), before);
