@@ -8,9 +8,11 @@
 #include "dialogs/frmCorvidelOpenFile.h"
 #include "dialogs/frmCorvidelSaveFile.h"
 #include "dialogs/frmCorvidelSelColor.h"
+#include "dialogs/frmCorvidelUsrDefaults.h"
 #include "richtext/Rtf.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -954,4 +956,35 @@ TEST_F(EditorCommandsTest, ColourColoursTheSelectionByDoubleClick)
     button(QStringLiteral("cmdColor"))->click();
     EXPECT_EQ(mask(*out->document(), [](const QTextCharFormat &f) { return f.foreground().color() == Qt::red; }),
               QStringLiteral("xxx....."));
+}
+
+TEST_F(EditorCommandsTest, UserDefaultsTakeEffectOnTheNextActivation)
+{
+    activate();
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelUsrDefaults *>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->comFontSize->setCurrentText(QStringLiteral("18"));
+        dialog->chkBold->click();
+        QTest::mouseClick(dialog->grid->swatch(3), Qt::LeftButton);
+        dialog->cmdOk->click();
+    });
+    item(QStringLiteral("mnuDefault"))->trigger();
+    EXPECT_TRUE(st->gbUsrUpdate);
+    EXPECT_EQ(window->comFontSize->currentText(), QStringLiteral("18"));
+
+    // Back from the tray: the window reloads the profile and applies it to the editor.
+    window->trayIcon_Click();
+    ASSERT_TRUE(test::waitFor([&] { return !st->gbUsrUpdate; }));
+    EXPECT_EQ(st->gsUsrFontSize, QStringLiteral("18"));
+    EXPECT_EQ(st->gsUsrBold, QStringLiteral("t"));
+    EXPECT_EQ(st->gsUsrFontColor, QString::number(0x008000));
+    EXPECT_TRUE(button(QStringLiteral("cmdBold"))->isChecked());
+    EXPECT_TRUE(item(QStringLiteral("mnuEditFont18"))->isChecked());
+    EXPECT_EQ(out->currentCharFormat().foreground().color(), QColor(0, 128, 0));
+
+    // A fresh start reads the same from the profile file.
+    start();
+    EXPECT_EQ(st->gsUsrFontSize, QStringLiteral("18"));
+    EXPECT_EQ(st->gsUsrBold, QStringLiteral("t"));
 }
