@@ -419,7 +419,8 @@ void EditorCommands::cmdSave_Click()
     // Written whole and renamed into place: a station reading the file meanwhile sees the old
     // message or the new one.
     const QString path = QDir(st.gsMsgPath).filePath(st.gsMsgFile);
-    if (const Fault f = sharedfs::replaceFile(path, richtext::writeRtf(*rtfMsgOut->document()), st.gsDataPath)) {
+    if (const Fault f =
+            sharedfs::replaceFile(path, richtext::writeRtf(*rtfMsgOut->document()), st.gsDataPath)) {
         reportError(*st.msgBox, QStringLiteral("frmCorvidel cmdSave Click"), f);
         rtfMsgOut->setFocus();
         return;

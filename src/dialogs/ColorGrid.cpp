@@ -15,7 +15,8 @@ QColor colourFromRef(std::uint32_t ref)
 
 std::uint32_t refFromColour(const QColor &colour)
 {
-    return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 | std::uint32_t(colour.blue()) << 16;
+    return std::uint32_t(colour.red()) | std::uint32_t(colour.green()) << 8 |
+           std::uint32_t(colour.blue()) << 16;
 }
 
 ColorSwatch::ColorSwatch(int index, std::uint32_t colorRef, const QString &colourName, QWidget *parent)
@@ -181,10 +182,10 @@ QString ColorGrid::colourName(std::uint32_t colorRef)
     {
         std::uint32_t ref;
         const char *name;
-    } names[] = {{0x000000, "Black"},  {0x800000, "Navy"},   {0x008000, "Green"},   {0x808000, "Teal"},
-                 {0x000080, "Maroon"}, {0x800080, "Purple"}, {0x808080, "Grey"},    {0xFF0000, "Blue"},
-                 {0x00FF00, "Lime"},   {0xFFFF00, "Cyan"},   {0x0000FF, "Red"},     {0xFF00FF, "Magenta"},
-                 {0xFFFFFF, "White"},  {0xC0C0C0, "Silver"}, {0x00FFFF, "Yellow"},  {0x008080, "Olive"}};
+    } names[] = {{0x000000, "Black"},  {0x800000, "Navy"},   {0x008000, "Green"},  {0x808000, "Teal"},
+                 {0x000080, "Maroon"}, {0x800080, "Purple"}, {0x808080, "Grey"},   {0xFF0000, "Blue"},
+                 {0x00FF00, "Lime"},   {0xFFFF00, "Cyan"},   {0x0000FF, "Red"},    {0xFF00FF, "Magenta"},
+                 {0xFFFFFF, "White"},  {0xC0C0C0, "Silver"}, {0x00FFFF, "Yellow"}, {0x008080, "Olive"}};
     for (const auto &n : names) {
         if (n.ref == colorRef)
             return QString::fromLatin1(n.name);

@@ -15,8 +15,8 @@ bool isHidden(const QString &folder, const QString &name)
 QStringList list(const QString &folder, bool withHidden)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QStringLiteral("*.rtf")}, QDir::Files | QDir::Hidden,
-                                            QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        dir.entryList({QStringLiteral("*.rtf")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     if (withHidden)
         return names;
     QStringList shown;

@@ -39,7 +39,8 @@ public:
 } // namespace
 
 frmCorvidelOpenFile::frmCorvidelOpenFile(Station &station, QWidget *mainWindow)
-    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelOpenFile>()), st(station), m_mainWindow(mainWindow)
+    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelOpenFile>()), st(station),
+      m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
     filMsgFile = ui->filMsgFile;

@@ -22,7 +22,8 @@
 namespace corvidel {
 
 frmCorvidelSaveFile::frmCorvidelSaveFile(Station &station, QWidget *mainWindow)
-    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelSaveFile>()), st(station), m_mainWindow(mainWindow)
+    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelSaveFile>()), st(station),
+      m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
     lblFile = ui->lblFile;
@@ -88,8 +89,13 @@ void frmCorvidelSaveFile::filMsgFile_DblClick()
 
 void frmCorvidelSaveFile::refuse(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("openfile"), msgicon::Exclamation, text, QStringLiteral("&OK"), QString(),
-                   QString(), 0};
+    st.gtMsgBox = {QStringLiteral("openfile"),
+                   msgicon::Exclamation,
+                   text,
+                   QStringLiteral("&OK"),
+                   QString(),
+                   QString(),
+                   0};
     st.msgBox->ownBox(st.gtMsgBox);
     txtFileName->setFocus(Qt::OtherFocusReason);
     txtFileName->selectAll();

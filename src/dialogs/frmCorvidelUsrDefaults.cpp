@@ -85,8 +85,8 @@ frmCorvidelUsrDefaults::frmCorvidelUsrDefaults(Station &station, QWidget *mainWi
     comWavFil->setInsertPolicy(QComboBox::NoInsert);
     comFontSize->setInsertPolicy(QComboBox::NoInsert);
     comFontSize->setAccessibleName(QStringLiteral("Font Size"));
-    comFontSize->addItems({QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("18"),
-                           QStringLiteral("24")});
+    comFontSize->addItems({QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
+                           QStringLiteral("18"), QStringLiteral("24")});
 
     connect(chkBold, &QCheckBox::clicked, this, &frmCorvidelUsrDefaults::chkBold_Click);
     connect(chkItalic, &QCheckBox::clicked, this, &frmCorvidelUsrDefaults::chkItalic_Click);

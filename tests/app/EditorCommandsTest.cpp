@@ -12,8 +12,8 @@
 #include "richtext/Rtf.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -22,10 +22,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,8 +39,8 @@
 
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 #include <ostream>
+#include <sys/stat.h>
 
 using namespace corvidel;
 
@@ -911,7 +911,8 @@ TEST_F(EditorCommandsTest, ASavedFileIsSharedLikeTheDataFolder)
 {
     // A group-writable data folder makes the saved message group-writable too, whatever the umask.
     ASSERT_TRUE(QFile::setPermissions(st->gsDataPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                          QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup));
+                                                          QFile::ReadGroup | QFile::WriteGroup |
+                                                          QFile::ExeGroup));
     const mode_t oldMask = ::umask(022);
     out->setPlainText(QStringLiteral("Shared"));
     test::onModal([&](QWidget *w) {
@@ -954,8 +955,9 @@ TEST_F(EditorCommandsTest, ColourColoursTheSelectionByDoubleClick)
         QTest::mouseDClick(dialog->grid->swatch(11), Qt::LeftButton);
     });
     button(QStringLiteral("cmdColor"))->click();
-    EXPECT_EQ(mask(*out->document(), [](const QTextCharFormat &f) { return f.foreground().color() == Qt::red; }),
-              QStringLiteral("xxx....."));
+    EXPECT_EQ(
+        mask(*out->document(), [](const QTextCharFormat &f) { return f.foreground().color() == Qt::red; }),
+        QStringLiteral("xxx....."));
 }
 
 TEST_F(EditorCommandsTest, UserDefaultsTakeEffectOnTheNextActivation)

@@ -43,8 +43,8 @@ QString convert(const QString &soffice, const QString &profile, const QString &i
 {
     QProcess p;
     p.start(soffice, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                      QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                      format, QStringLiteral("--outdir"), outDir, input});
+                      QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                      QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, input});
     if (!p.waitForFinished(240000)) {
         p.kill();
         p.waitForFinished();
@@ -104,11 +104,11 @@ TEST(EditorOffice, ASavedMessageKeepsItsColoursAndSizesInAnOfficeSuite)
     ASSERT_TRUE(QFileInfo::exists(saved));
 
     QTemporaryDir work;
-    const QString odt = convert(soffice, work.filePath(QStringLiteral("profile")), saved, QStringLiteral("odt"),
-                                work.filePath(QStringLiteral("odt")));
+    const QString odt = convert(soffice, work.filePath(QStringLiteral("profile")), saved,
+                                QStringLiteral("odt"), work.filePath(QStringLiteral("odt")));
     ASSERT_FALSE(odt.isEmpty());
-    const QString back = convert(soffice, work.filePath(QStringLiteral("profile")), odt, QStringLiteral("rtf"),
-                                 work.filePath(QStringLiteral("rtf")));
+    const QString back = convert(soffice, work.filePath(QStringLiteral("profile")), odt,
+                                 QStringLiteral("rtf"), work.filePath(QStringLiteral("rtf")));
     ASSERT_FALSE(back.isEmpty());
     QTextDocument doc;
     ASSERT_TRUE(richtext::loadRtfFile(doc, back));
@@ -116,6 +116,7 @@ TEST(EditorOffice, ASavedMessageKeepsItsColoursAndSizesInAnOfficeSuite)
     EXPECT_EQ(formatAt(doc, QStringLiteral("green")).foreground().color(), QColor(0, 128, 0));
     EXPECT_NE(formatAt(doc, QStringLiteral("plain")).foreground().color(), QColor(0, 128, 0));
     EXPECT_EQ(formatAt(doc, QStringLiteral("large")).fontPointSize(), 24);
-    EXPECT_EQ(formatAt(doc, QStringLiteral("green")).fontPointSize(), formatAt(doc, QStringLiteral("plain")).fontPointSize());
+    EXPECT_EQ(formatAt(doc, QStringLiteral("green")).fontPointSize(),
+              formatAt(doc, QStringLiteral("plain")).fontPointSize());
     EXPECT_NE(formatAt(doc, QStringLiteral("plain")).fontPointSize(), 24);
 }

@@ -228,7 +228,8 @@ TEST_F(SaveFile, NamesGetTheirRtfEndCaseSensitively)
     const struct
     {
         const char *typed, *saved;
-    } cases[] = {{"minutes.RTF", "minutes.RTF.rtf"}, {"minutes.rtf", "minutes.rtf"}, {"minutes", "minutes.rtf"}};
+    } cases[] = {
+        {"minutes.RTF", "minutes.RTF.rtf"}, {"minutes.rtf", "minutes.rtf"}, {"minutes", "minutes.rtf"}};
     for (const auto &c : cases) {
         frmCorvidelSaveFile dialog(st, &main);
         dialog.show();
@@ -252,8 +253,9 @@ TEST_F(SaveFile, OnlyPlainFileNamesAreTaken)
         QTest::keyClicks(dialog.txtFileName, QLatin1String(typed));
         QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
         ASSERT_EQ(box.shown().size(), 1) << typed;
-        EXPECT_EQ(box.shown()[0].text,
-                  QStringLiteral("A message file name cannot contain \"/\", \"..\" or control characters..."));
+        EXPECT_EQ(
+            box.shown()[0].text,
+            QStringLiteral("A message file name cannot contain \"/\", \"..\" or control characters..."));
         EXPECT_TRUE(dialog.isVisible()) << typed;
         EXPECT_EQ(dialog.txtFileName->text(), QLatin1String(typed));
         EXPECT_EQ(st.gsMsgFile, QStringLiteral("earlier.rtf"));

@@ -95,7 +95,8 @@ protected:
 
 TEST_F(UsrDefaults, OpensWithTheProfilesValues)
 {
-    profile(QStringLiteral("u"), QStringLiteral("Chime.wav"), QString(), QStringLiteral("128"), QStringLiteral("t"));
+    profile(QStringLiteral("u"), QStringLiteral("Chime.wav"), QString(), QStringLiteral("128"),
+            QStringLiteral("t"));
     st.gsUsrFontSize.clear(); // a record without a size
     frmCorvidelUsrDefaults dialog(st, nullptr, &mainSize, player);
     EXPECT_EQ(dialog.comFontSize->currentText(), QStringLiteral("10"));
@@ -159,7 +160,8 @@ TEST_F(UsrDefaults, OkWritesThePreferenceFieldsAndNothingElse)
 
 TEST_F(UsrDefaults, UsersStoresU)
 {
-    UsrRec expected = profile(QStringLiteral("g"), QStringLiteral("None"), QStringLiteral("10"), QStringLiteral("0"));
+    UsrRec expected =
+        profile(QStringLiteral("g"), QStringLiteral("None"), QStringLiteral("10"), QStringLiteral("0"));
     frmCorvidelUsrDefaults dialog(st, nullptr, &mainSize, player);
     dialog.show();
     dialog.optSndType[1]->click();
@@ -179,7 +181,8 @@ TEST_F(UsrDefaults, AFontSizeTheRecordCannotKeepIsRefused)
         dialog.comFontSize->setCurrentText(QLatin1String(typed));
         QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
         ASSERT_EQ(box.shown().size(), 1) << typed;
-        EXPECT_EQ(box.shown()[0].text, QStringLiteral("The font size must be a whole number from 6 to 72..."));
+        EXPECT_EQ(box.shown()[0].text,
+                  QStringLiteral("The font size must be a whole number from 6 to 72..."));
         EXPECT_TRUE(dialog.isVisible()) << typed;
         EXPECT_FALSE(st.gbUsrUpdate);
         EXPECT_EQ(readAll(usrPath()), before) << typed;

@@ -126,7 +126,8 @@ TEST(SharedFsReplace, AFailedReplaceReportsAndLeavesNoTemporaryFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"minutes.rtf"});
     // A folder that is not there: nothing made.
-    EXPECT_TRUE(sharedfs::replaceFile(dir.filePath(QStringLiteral("gone/minutes.rtf")), "new", dir.path()).isError());
+    EXPECT_TRUE(
+        sharedfs::replaceFile(dir.filePath(QStringLiteral("gone/minutes.rtf")), "new", dir.path()).isError());
 }
 
 } // namespace
