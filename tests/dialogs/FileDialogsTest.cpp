@@ -8,6 +8,7 @@
 #include "settings/Station.h"
 #include "widgets/WindowHelpers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -310,6 +311,38 @@ TEST_F(SaveFile, LeavingWithoutSavingReturnsNoName)
         EXPECT_TRUE(st.gsMsgFile.isEmpty()) << int(how);
     }
     EXPECT_TRUE(QDir(st.gsMsgPath).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpenFile, EnterOnTheListOpensAndEnterInTheSaveNameSaves)
+{
+    add(QStringLiteral("minutes.rtf"), rtf("Minutes"));
+    {
+        frmCorvidelOpenFile dialog(st, &main);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_EQ(QApplication::focusWidget(), dialog.filMsgFile);
+        // Focus alone chooses nothing.
+        EXPECT_TRUE(dialog.lblFileName->text().isEmpty());
+        QTest::keyClick(dialog.filMsgFile, Qt::Key_Down);
+        QTest::keyClick(dialog.filMsgFile, Qt::Key_Space);
+        ASSERT_EQ(dialog.lblFileName->text(), QStringLiteral("minutes.rtf"));
+        QTest::keyClick(dialog.filMsgFile, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(st.gsMsgFile, QStringLiteral("minutes.rtf"));
+    }
+    frmCorvidelSaveFile dialog(st, &main);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClicks(dialog.txtFileName, QStringLiteral("agenda"));
+    QTest::keyClick(dialog.txtFileName, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(st.gsMsgFile, QStringLiteral("agenda.rtf"));
 }
 
 } // namespace
