@@ -1,6 +1,11 @@
 #include "EditorCommands.h"
 
+#include "dialogs/frmCorvidelOpenFile.h"
+#include "dialogs/frmCorvidelSaveFile.h"
+#include "dialogs/frmCorvidelSelColor.h"
 #include "platform/ErrorReport.h"
+#include "platform/SafeFile.h"
+#include "platform/SharedFs.h"
 #include "richtext/Rtf.h"
 #include "widgets/Browser.h"
 
@@ -8,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -198,7 +204,10 @@ void EditorCommands::connectControls(QWidget *window)
             connect(control<QAction>(window, item), &QAction::triggered, this, command);
     };
     onClick("cmdNew", "mnuFileNew", &EditorCommands::cmdNew_Click);
+    onClick("cmdOpen", "mnuFileOpen", &EditorCommands::cmdOpen_Click);
+    onClick("cmdSave", "mnuFileSave", &EditorCommands::cmdSave_Click);
     onClick("cmdPrint", "mnuFilePrint", &EditorCommands::cmdPrint_Click);
+    onClick("cmdColor", nullptr, &EditorCommands::cmdColor_Click);
     onClick("cmdClear", nullptr, &EditorCommands::cmdClear_Click);
     onClick("cmdCut", "mnuEditCut", &EditorCommands::cmdCut_Click);
     onClick("cmdCopy", "mnuEditCopy", &EditorCommands::cmdCopy_Click);
@@ -212,10 +221,10 @@ void EditorCommands::connectControls(QWidget *window)
     onClick("cmdLeft", "mnuFormatLeft", &EditorCommands::cmdLeft_Click);
     onClick("cmdCenter", "mnuFormatCenter", &EditorCommands::cmdCenter_Click);
     onClick("cmdRight", "mnuFormatRight", &EditorCommands::cmdRight_Click);
-    // New and Print are this object's commands; the window's other disabled ones stay so.
-    for (const char *name : {"cmdNew", "cmdPrint"})
+    // The file commands and the colour are this object's; the window's other disabled ones stay so.
+    for (const char *name : {"cmdNew", "cmdOpen", "cmdSave", "cmdPrint", "cmdColor"})
         control<QWidget>(window, name)->setEnabled(true);
-    for (const char *name : {"mnuFileNew", "mnuFilePrint"})
+    for (const char *name : {"mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFilePrint"})
         control<QAction>(window, name)->setEnabled(true);
 
     // Only a choice by the user sets the size: the box also follows the selection.
@@ -358,6 +367,72 @@ void EditorCommands::cmdNew_Click()
     rtfMsgOut->clear();
     SetUsrDefaults();
     rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdOpen_Click()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
+        frmCorvidelOpenFile dialog(st, m_window);
+        QApplication::restoreOverrideCursor();
+        dialog.exec();
+    }
+    if (st.gsMsgFile.isEmpty())
+        return;
+    // The chosen file is read as any message file is: regular and inside the folder.
+    QByteArray data;
+    Fault fault = safefile::readRegularFileIn(st.gsMsgPath, st.gsMsgFile, richtext::MaxFileBytes, data);
+    if (!fault && !richtext::isRtf(data))
+        fault = {errnum::BadFileNameOrNumber, QStringLiteral("Invalid file format")};
+    if (fault) {
+        reportError(*st.msgBox, QStringLiteral("frmCorvidel_cmdOpen"), fault);
+        rtfMsgOut->setFocus();
+        return;
+    }
+    fraOutMsg->setTitle(QStringLiteral("Outgoing Message - ") + st.gsMsgFile);
+    loadOutgoing(data);
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdSave_Click()
+{
+    if (rtfMsgOut->document()->toPlainText().trimmed().isEmpty()) {
+        st.gtMsgBox = {QStringLiteral("popup"),
+                       msgicon::Information,
+                       QStringLiteral("There is no message file to save..."),
+                       QStringLiteral("&OK"),
+                       QString(),
+                       QString(),
+                       0};
+        st.msgBox->ownBox(st.gtMsgBox);
+        rtfMsgOut->setFocus();
+        return;
+    }
+    {
+        frmCorvidelSaveFile dialog(st, m_window);
+        dialog.exec();
+    }
+    if (st.gsMsgFile.isEmpty()) {
+        rtfMsgOut->setFocus();
+        return;
+    }
+    // Written whole and renamed into place: a station reading the file meanwhile sees the old
+    // message or the new one.
+    const QString path = QDir(st.gsMsgPath).filePath(st.gsMsgFile);
+    if (const Fault f =
+            sharedfs::replaceFile(path, richtext::writeRtf(*rtfMsgOut->document()), st.gsDataPath)) {
+        reportError(*st.msgBox, QStringLiteral("frmCorvidel cmdSave Click"), f);
+        rtfMsgOut->setFocus();
+        return;
+    }
+    fraOutMsg->setTitle(QStringLiteral("Outgoing Message - ") + st.gsMsgFile);
+    rtfMsgOut->setFocus();
+}
+
+void EditorCommands::cmdColor_Click()
+{
+    frmCorvidelSelColor dialog(st, *rtfMsgOut, m_window);
+    dialog.exec();
 }
 
 void EditorCommands::cmdClear_Click()

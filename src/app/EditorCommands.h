@@ -20,9 +20,9 @@ class QWidget;
 namespace corvidel {
 
 // The outgoing editor's word-processor commands: the toolbar, the Edit and Format menus, New,
-// Clear and Print, the change marking and the underlining of <...> spans. It finds its
-// controls in the main window by objectName and connects them itself, so the window only
-// creates it.
+// Clear, Open, Save, Print and Colour, the change marking and the underlining of <...> spans.
+// It finds its controls in the main window by objectName and connects them itself, so the
+// window only creates it.
 class EditorCommands : public QObject
 {
     Q_OBJECT
@@ -46,6 +46,10 @@ public:
 
     void cmdNew_Click();
     void cmdClear_Click();
+    // Open, Save and Colour show their dialogs modally.
+    void cmdOpen_Click();
+    void cmdSave_Click();
+    void cmdColor_Click();
     void cmdPrint_Click();
     void cmdCut_Click();
     void cmdCopy_Click();

@@ -9,6 +9,7 @@
 #include "admin/frmCorvidelSystem.h"
 #include "dialogs/frmCorvidelAbout.h"
 #include "dialogs/frmCorvidelPassword.h"
+#include "dialogs/frmCorvidelUsrDefaults.h"
 #include "platform/Sound.h"
 #include "widgets/Browser.h"
 
@@ -754,11 +755,17 @@ void frmCorvidel::connectMenus()
         QApplication::restoreOverrideCursor();
         editor.exec();
     });
-    // Their windows come later; until then they offer nothing.
-    for (QAction *a : {ui->mnuFileOpen, ui->mnuFileSave, ui->mnuDefault})
-        a->setEnabled(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{ui->cmdOpen, ui->cmdSave, ui->cmdColor})
-        w->setEnabled(false);
+    connect(ui->mnuDefault, &QAction::triggered, this, [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        frmCorvidelUsrDefaults defaults(st, this, ui->comFontSize, [this](const QString &path) {
+            if (path.isEmpty())
+                modGeneral::Beep(soundPlayer());
+            else
+                soundPlayer().playFile(path, false);
+        });
+        QApplication::restoreOverrideCursor();
+        defaults.exec();
+    });
 }
 
 SoundPlayer &frmCorvidel::soundPlayer()

@@ -1,6 +1,9 @@
 #include "SharedFs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -97,6 +100,63 @@ int openFile(const QString &path, int flags, const QString &dataFolder, Fault &f
     if (created)
         shareLike(fd, dataFolder);
     return fd;
+}
+
+Fault replaceFile(const QString &path, const QByteArray &bytes, const QString &dataFolder)
+{
+    const QFileInfo target(path);
+    const QByteArray targetName = QFile::encodeName(path);
+    struct stat old
+    {
+    };
+    const bool replacing = ::stat(targetName.constData(), &old) == 0;
+    // A dot name without the .rtf end: no file list shows the half-written file.
+    QString tempPath;
+    Fault fault;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        tempPath = target.dir().filePath(QLatin1Char('.') + target.fileName() + QLatin1Char('.') +
+                                         QString::number(QRandomGenerator::global()->generate(), 36));
+        int err = 0;
+        fd = openFile(tempPath, O_WRONLY | O_CREAT | O_EXCL, dataFolder, fault, &err);
+        if (fd < 0 && err != EEXIST)
+            return fault;
+    }
+    if (fd < 0)
+        return fault;
+    const QByteArray tempName = QFile::encodeName(tempPath);
+    const auto fail = [&](int err) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        return pathFault(err, path);
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : EIO);
+        done += n;
+    }
+    if (replacing) {
+        // Where the group cannot be given, the data folder's (set on creation) stays.
+        if (::fchown(fd, uid_t(-1), old.st_gid) != 0 && errno != EPERM)
+            return fail(errno);
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tempName.constData());
+        return pathFault(err, path);
+    }
+    if (::rename(tempName.constData(), targetName.constData()) != 0) {
+        const int err = errno;
+        ::unlink(tempName.constData());
+        return pathFault(err, path);
+    }
+    return {};
 }
 
 } // namespace corvidel::sharedfs

@@ -23,4 +23,9 @@ int openFile(const QString &path, int flags, const QString &dataFolder, Fault &f
 // Gives an open file, folder or not, the data folder's group and group bits.
 void shareLike(int fd, const QString &dataFolder, bool isDir = false);
 
+// Replaces (or creates) the file `path` with `bytes` atomically: a temporary file beside it,
+// written and synced, renamed over it. A replaced file keeps its permission bits and group; a
+// new one is shared like the data folder. Readers see the old content or the new, never a part.
+Fault replaceFile(const QString &path, const QByteArray &bytes, const QString &dataFolder);
+
 } // namespace corvidel::sharedfs

@@ -36,6 +36,31 @@ bool isCifsMagic(long magic)
     return low == static_cast<std::uint32_t>(CifsMagic) || low == static_cast<std::uint32_t>(Smb2Magic);
 }
 
+bool isInstantMessageName(const QString &name)
+{
+    if (name.size() != 18 || !name.endsWith(QLatin1String(".rtf")))
+        return false;
+    for (int i = 0; i < 14; ++i) {
+        if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+bool isMarkedHidden(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct statfs fs
+    {
+    };
+    if (statfs(name.constData(), &fs) != 0 || !isCifsMagic(static_cast<long>(fs.f_type)))
+        return false;
+    unsigned char bytes[4] = {};
+    if (getxattr(name.constData(), DosAttribName, bytes, sizeof bytes) != sizeof bytes)
+        return false;
+    return (bytes[0] & DosHidden) != 0;
+}
+
 MarkAttempt markHidden(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -27,6 +27,12 @@ struct MarkAttempt
     int error = 0; // errno of a refusal or failure
 };
 
+// Whether `name` is an instant message file's name: 14 digits and ".rtf".
+bool isInstantMessageName(const QString &name);
+
+// Whether the file at `path` carries the DOS hidden bit (only a CIFS mount can).
+bool isMarkedHidden(const QString &path);
+
 // Whether a statfs magic number is a CIFS or SMB2 mount.
 bool isCifsMagic(long magic);
 

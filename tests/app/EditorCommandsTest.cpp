@@ -4,19 +4,28 @@
 
 #include "app/EditorCommands.h"
 #include "app/StationTray.h"
+#include "dialogs/ColorGrid.h"
+#include "dialogs/frmCorvidelOpenFile.h"
+#include "dialogs/frmCorvidelSaveFile.h"
+#include "dialogs/frmCorvidelSelColor.h"
+#include "dialogs/frmCorvidelUsrDefaults.h"
 #include "richtext/Rtf.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,8 +40,14 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sys/stat.h>
 
 using namespace corvidel;
+
+namespace corvidel::test {
+// From ModalDriver.h, whose QString printer this file also defines.
+void onModal(std::function<void(QWidget *)> act);
+} // namespace corvidel::test
 
 // Readable failures.
 void PrintTo(const QString &s, std::ostream *os)
@@ -172,15 +187,12 @@ TEST_F(EditorCommandsTest, ToolbarTooltipsAndWhatStaysDisabled)
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->toolTip(), QLatin1String(t.tip)) << t.name;
     }
-    for (const char *name : {"cmdNew", "cmdPrint", "cmdCut", "cmdBold", "cmdClear", "cmdSend"})
-        EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : {"cmdOpen", "cmdSave", "cmdColor"})
-        EXPECT_FALSE(button(QLatin1String(name))->isEnabled()) << name;
     for (const char *name :
-         {"mnuFileNew", "mnuFilePrint", "mnuFileScheduler", "mnuEditCut", "mnuFormatBold", "mnuSendMsg", "mnuFileSetup"})
+         {"cmdNew", "cmdOpen", "cmdSave", "cmdPrint", "cmdCut", "cmdBold", "cmdColor", "cmdClear", "cmdSend"})
+        EXPECT_TRUE(button(QLatin1String(name))->isEnabled()) << name;
+    for (const char *name : {"mnuFileNew", "mnuFileOpen", "mnuFileSave", "mnuFilePrint", "mnuFileScheduler",
+                             "mnuEditCut", "mnuFormatBold", "mnuDefault", "mnuSendMsg", "mnuFileSetup"})
         EXPECT_TRUE(item(QLatin1String(name))->isEnabled()) << name;
-    for (const char *name : {"mnuFileOpen", "mnuFileSave", "mnuDefault"})
-        EXPECT_FALSE(item(QLatin1String(name))->isEnabled()) << name;
 }
 
 TEST_F(EditorCommandsTest, StyleTogglesTurnOnAndOffAndLeaveAMixedSelectionAlone)
@@ -779,3 +791,202 @@ TEST_F(EditorPrintTest, AnOutputThatCannotBeOpenedIsReported)
 } // namespace
 
 #include "EditorCommandsTest.moc"
+
+namespace {
+
+// Chooses `name` in a file dialog's list.
+void chooseFile(QListWidget *list, const QString &name)
+{
+    const auto items = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    list->setCurrentItem(items.first());
+}
+
+enum class Leave { Button, Esc, AltF4 };
+
+void leave(QDialog *dialog, QPushButton *cancel, Leave how)
+{
+    if (how == Leave::Button)
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    else if (how == Leave::Esc)
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+        QTest::keyClick(dialog, Qt::Key_F4, Qt::AltModifier);
+}
+
+} // namespace
+
+TEST_F(EditorCommandsTest, OpenLoadsTheChosenFileAndLeavingTheDialogLoadsNothing)
+{
+    const QString file = QDir(st->gsMsgPath).filePath(QStringLiteral("minutes.rtf"));
+    test::writeAll(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Minutes {\\b of} the day\\par}");
+    for (const Leave how : {Leave::Button, Leave::Esc, Leave::AltF4}) {
+        out->setPlainText(QStringLiteral("draft"));
+        st->gbMsgUnsent = false;
+        test::onModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<frmCorvidelOpenFile *>(w);
+            ASSERT_NE(dialog, nullptr);
+            chooseFile(dialog->filMsgFile, QStringLiteral("minutes.rtf"));
+            leave(dialog, dialog->cmdCancel, how);
+        });
+        button(QStringLiteral("cmdOpen"))->click();
+        EXPECT_EQ(out->toPlainText(), QStringLiteral("draft")) << int(how);
+        EXPECT_EQ(caption(), QStringLiteral("Outgoing Message")) << int(how);
+        EXPECT_FALSE(st->gbMsgUnsent);
+    }
+
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelOpenFile *>(w);
+        ASSERT_NE(dialog, nullptr);
+        chooseFile(dialog->filMsgFile, QStringLiteral("minutes.rtf"));
+        dialog->cmdOpen->click();
+    });
+    item(QStringLiteral("mnuFileOpen"))->trigger();
+    EXPECT_EQ(out->toPlainText(), QStringLiteral("Minutes of the day"));
+    EXPECT_EQ(mask(*out->document(), bold), QStringLiteral("........xx........"));
+    EXPECT_EQ(caption(), QStringLiteral("Outgoing Message - minutes.rtf"));
+    EXPECT_TRUE(st->gbMsgUnsent);
+    EXPECT_FALSE(commands->gbMsgLoading);
+    EXPECT_EQ(out->textCursor().position(), int(out->toPlainText().size()));
+    EXPECT_TRUE(box.shown().isEmpty());
+}
+
+TEST_F(EditorCommandsTest, AFileThatIsNoMessageIsReportedAndLeavesTheEditor)
+{
+    test::writeAll(QDir(st->gsMsgPath).filePath(QStringLiteral("plain.rtf")), "just words");
+    out->setPlainText(QStringLiteral("draft"));
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelOpenFile *>(w);
+        ASSERT_NE(dialog, nullptr);
+        chooseFile(dialog->filMsgFile, QStringLiteral("plain.rtf"));
+        dialog->cmdOpen->click();
+    });
+    button(QStringLiteral("cmdOpen"))->click();
+    EXPECT_EQ(out->toPlainText(), QStringLiteral("draft"));
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_TRUE(box.shown()[0].text.startsWith(QStringLiteral("frmCorvidel_cmdOpen Error # ")))
+        << box.shown()[0].text.toStdString();
+}
+
+TEST_F(EditorCommandsTest, SaveWritesTheEditorAsRtfAndLeavingTheDialogSavesNothing)
+{
+    out->setPlainText(QStringLiteral("   "));
+    button(QStringLiteral("cmdSave"))->click();
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown()[0].text, QStringLiteral("There is no message file to save..."));
+    EXPECT_EQ(box.shown()[0].owner, QStringLiteral("popup"));
+    EXPECT_EQ(box.shown()[0].ownIcon, 2);
+
+    out->setPlainText(QStringLiteral("Budget for May"));
+    select(0, 6);
+    button(QStringLiteral("cmdBold"))->click();
+    for (const Leave how : {Leave::Button, Leave::Esc, Leave::AltF4}) {
+        test::onModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<frmCorvidelSaveFile *>(w);
+            ASSERT_NE(dialog, nullptr);
+            QTest::keyClicks(dialog->txtFileName, QStringLiteral("minutes"));
+            leave(dialog, dialog->cmdCancel, how);
+        });
+        button(QStringLiteral("cmdSave"))->click();
+        EXPECT_TRUE(QDir(st->gsMsgPath).isEmpty()) << int(how);
+    }
+
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelSaveFile *>(w);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->txtFileName, QStringLiteral("minutes.RTF"));
+        dialog->cmdSave->click();
+    });
+    item(QStringLiteral("mnuFileSave"))->trigger();
+    EXPECT_EQ(QDir(st->gsMsgPath).entryList(QDir::Files | QDir::Hidden), QStringList{"minutes.RTF.rtf"});
+    QTextDocument saved;
+    ASSERT_TRUE(richtext::readRtf(saved, test::readAll(QDir(st->gsMsgPath).filePath("minutes.RTF.rtf"))));
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("Budget for May"));
+    EXPECT_EQ(mask(saved, bold), QStringLiteral("xxxxxx........"));
+    EXPECT_EQ(caption(), QStringLiteral("Outgoing Message - minutes.RTF.rtf"));
+    EXPECT_EQ(box.shown().size(), 1);
+}
+
+TEST_F(EditorCommandsTest, ASavedFileIsSharedLikeTheDataFolder)
+{
+    // A group-writable data folder makes the saved message group-writable too, whatever the umask.
+    ASSERT_TRUE(QFile::setPermissions(st->gsDataPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::ReadGroup | QFile::WriteGroup |
+                                                          QFile::ExeGroup));
+    const mode_t oldMask = ::umask(022);
+    out->setPlainText(QStringLiteral("Shared"));
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelSaveFile *>(w);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->txtFileName, QStringLiteral("shared"));
+        dialog->cmdSave->click();
+    });
+    button(QStringLiteral("cmdSave"))->click();
+    ::umask(oldMask);
+    const QString file = QDir(st->gsMsgPath).filePath(QStringLiteral("shared.rtf"));
+    EXPECT_TRUE(QFile::permissions(file) & QFile::WriteGroup);
+
+    // Saving again replaces the file whole, keeping its bits.
+    QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadOther);
+    out->setPlainText(QStringLiteral("Shared again"));
+    box.answerNext(2);
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelSaveFile *>(w);
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->txtFileName, QStringLiteral("shared.rtf"));
+        dialog->cmdSave->click();
+    });
+    button(QStringLiteral("cmdSave"))->click();
+    EXPECT_EQ(box.shown().size(), 1);
+    EXPECT_TRUE(QFile::permissions(file) & QFile::ReadOther);
+    QTextDocument saved;
+    ASSERT_TRUE(richtext::readRtf(saved, test::readAll(file)));
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("Shared again"));
+    EXPECT_EQ(QDir(st->gsMsgPath).entryList(QDir::Files | QDir::Hidden), QStringList{"shared.rtf"});
+}
+
+TEST_F(EditorCommandsTest, ColourColoursTheSelectionByDoubleClick)
+{
+    out->setPlainText(QStringLiteral("red word"));
+    select(0, 3);
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelSelColor *>(w);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseDClick(dialog->grid->swatch(11), Qt::LeftButton);
+    });
+    button(QStringLiteral("cmdColor"))->click();
+    EXPECT_EQ(
+        mask(*out->document(), [](const QTextCharFormat &f) { return f.foreground().color() == Qt::red; }),
+        QStringLiteral("xxx....."));
+}
+
+TEST_F(EditorCommandsTest, UserDefaultsTakeEffectOnTheNextActivation)
+{
+    activate();
+    test::onModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<frmCorvidelUsrDefaults *>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->comFontSize->setCurrentText(QStringLiteral("18"));
+        dialog->chkBold->click();
+        QTest::mouseClick(dialog->grid->swatch(3), Qt::LeftButton);
+        dialog->cmdOk->click();
+    });
+    item(QStringLiteral("mnuDefault"))->trigger();
+    EXPECT_TRUE(st->gbUsrUpdate);
+    EXPECT_EQ(window->comFontSize->currentText(), QStringLiteral("18"));
+
+    // Back from the tray: the window reloads the profile and applies it to the editor.
+    window->trayIcon_Click();
+    ASSERT_TRUE(test::waitFor([&] { return !st->gbUsrUpdate; }));
+    EXPECT_EQ(st->gsUsrFontSize, QStringLiteral("18"));
+    EXPECT_EQ(st->gsUsrBold, QStringLiteral("t"));
+    EXPECT_EQ(st->gsUsrFontColor, QString::number(0x008000));
+    EXPECT_TRUE(button(QStringLiteral("cmdBold"))->isChecked());
+    EXPECT_TRUE(item(QStringLiteral("mnuEditFont18"))->isChecked());
+    EXPECT_EQ(out->currentCharFormat().foreground().color(), QColor(0, 128, 0));
+
+    // A fresh start reads the same from the profile file.
+    start();
+    EXPECT_EQ(st->gsUsrFontSize, QStringLiteral("18"));
+    EXPECT_EQ(st->gsUsrBold, QStringLiteral("t"));
+}

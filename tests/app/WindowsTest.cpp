@@ -4,15 +4,22 @@
 #include "WindowChecks.h"
 
 #include "dialogs/frmCorvidelAbout.h"
+#include "dialogs/frmCorvidelOpenFile.h"
+#include "dialogs/frmCorvidelSaveFile.h"
+#include "dialogs/frmCorvidelSelColor.h"
+#include "dialogs/frmCorvidelUsrDefaults.h"
 #include "recipients/frmCorvidelSndMsg.h"
 #include "widgets/WindowHelpers.h"
 #include "widgets/frmCorvidelMsgBox.h"
 
+#include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -188,6 +195,46 @@ TEST(OtherWindows, AboutBoxIsLaidOutAndTabbedInReadingOrder)
     ASSERT_TRUE(waitFor([&] { return about.isVisible(); }));
     EXPECT_EQ(layoutFaults(&about).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(tabOrderFaults(&about).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+TEST(OtherWindows, DialogsOfTheEditorAreLaidOutAndTabbedInReadingOrder)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("dana"), QStringLiteral("a"));
+    StartedStation s(folder, QStringLiteral("dana"));
+    ASSERT_EQ(s.exitCode, 0);
+    s.window.PopUpForm();
+    for (const char *name : {"minutes.rtf", "a-rather-long-name-for-a-message-file.rtf"})
+        writeAll(QDir(s.st.gsMsgPath).filePath(QLatin1String(name)), "{\\rtf1 Minutes\\par}");
+    const auto check = [](QDialog &dialog, const char *what) {
+        dialog.show();
+        ASSERT_TRUE(waitFor([&] { return dialog.isVisible(); }));
+        EXPECT_EQ(layoutFaults(&dialog).join(QLatin1Char('\n')).toStdString(), "") << what;
+        EXPECT_EQ(tabOrderFaults(&dialog).join(QLatin1Char('\n')).toStdString(), "") << what;
+    };
+    {
+        frmCorvidelOpenFile open(s.st, &s.window);
+        check(open, "open, narrow");
+        open.chkPreview->click();
+        open.filMsgFile->setCurrentRow(0);
+        check(open, "open, with preview");
+        open.reject();
+    }
+    {
+        frmCorvidelSaveFile save(s.st, &s.window);
+        check(save, "save");
+        save.reject();
+    }
+    {
+        frmCorvidelSelColor colour(s.st, *s.window.rtfMsgOut, &s.window);
+        check(colour, "colour");
+        colour.reject();
+    }
+    {
+        frmCorvidelUsrDefaults defaults(s.st, &s.window, nullptr, nullptr);
+        check(defaults, "user defaults");
+        defaults.reject();
+    }
 }
 
 TEST(OtherWindows, MessageBoxIsLaidOutAndTabbedInReadingOrder)

@@ -67,7 +67,9 @@ TEST_P(SharedFs, WhatIsMadeInTheDataFolderTakesItsGroupAndGroupWrite)
     const QString settings = data + QStringLiteral("/CorvidelSys.ini");
     ASSERT_FALSE(writePrivateProfileString(QStringLiteral("WinSock"), QStringLiteral("Port"),
                                            QStringLiteral("5891"), settings));
-    for (const QString &file : {record, settings}) {
+    const QString message = messages + QStringLiteral("/minutes.rtf");
+    ASSERT_FALSE(sharedfs::replaceFile(message, "{\\rtf1 saved}", data));
+    for (const QString &file : {record, settings, message}) {
         SCOPED_TRACE(file.toStdString());
         EXPECT_EQ(statOf(file).st_gid, group);
         EXPECT_EQ(statOf(file).st_mode & 07777, c.fileMode);
@@ -91,6 +93,41 @@ TEST(SharedFsCreate, AnExclusiveCreateNeverOpensAFileThatIsThere)
     EXPECT_EQ(err, EEXIST);
     EXPECT_TRUE(fault.isError());
     EXPECT_EQ(test::readAll(file), QByteArray("first"));
+}
+
+TEST(SharedFsReplace, AReplacedFileKeepsItsBitsAndGroupAndNothingIsLeftBeside)
+{
+    const gid_t group = test::otherGroup().value_or(::getegid());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("minutes.rtf"));
+    test::writeAll(file, "old message, longer than the new one");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), uid_t(-1), group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0604), 0);
+    const ino_t oldInode = statOf(file).st_ino;
+
+    ASSERT_FALSE(sharedfs::replaceFile(file, "new", dir.path()));
+    EXPECT_EQ(test::readAll(file), QByteArray("new"));
+    EXPECT_EQ(statOf(file).st_mode & 07777, mode_t(0604));
+    EXPECT_EQ(statOf(file).st_gid, group);
+    // A new file took its place: a reader holding the old one still reads it whole.
+    EXPECT_NE(statOf(file).st_ino, oldInode);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"minutes.rtf"});
+}
+
+TEST(SharedFsReplace, AFailedReplaceReportsAndLeavesNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    // A folder where the file should be: the rename fails.
+    const QString target = dir.filePath(QStringLiteral("minutes.rtf"));
+    ASSERT_TRUE(QDir().mkdir(target));
+    const Fault f = sharedfs::replaceFile(target, "new", dir.path());
+    EXPECT_TRUE(f.isError());
+    EXPECT_TRUE(f.description.contains(target)) << f.description.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"minutes.rtf"});
+    // A folder that is not there: nothing made.
+    EXPECT_TRUE(
+        sharedfs::replaceFile(dir.filePath(QStringLiteral("gone/minutes.rtf")), "new", dir.path()).isError());
 }
 
 } // namespace

@@ -1,0 +1,169 @@
+#include "frmCorvidelSaveFile.h"
+
+#include "ui_frmCorvidelSaveFile.h"
+
+#include "MessageFiles.h"
+#include "platform/MsgBoxBlock.h"
+#include "recipients/InstantMessageMark.h"
+#include "settings/Station.h"
+#include "widgets/QtMessageBox.h"
+#include "widgets/WindowHelpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
+namespace corvidel {
+
+frmCorvidelSaveFile::frmCorvidelSaveFile(Station &station, QWidget *mainWindow)
+    : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelSaveFile>()), st(station),
+      m_mainWindow(mainWindow)
+{
+    ui->setupUi(this);
+    lblFile = ui->lblFile;
+    txtFileName = ui->txtFileName;
+    filMsgFile = ui->filMsgFile;
+    cmdSave = ui->cmdSave;
+    cmdCancel = ui->cmdCancel;
+    filMsgFile->setAccessibleName(QStringLiteral("Message files"));
+    // The file dialogs' questions and refusals are placed over them.
+    registerOwnerWindow(*st.msgBox, QStringLiteral("openfile"), this);
+
+    connect(txtFileName, &QLineEdit::textChanged, this, &frmCorvidelSaveFile::txtFileName_Change);
+    connect(filMsgFile, &QListWidget::itemSelectionChanged, this, [this] { filMsgFile_Click(); });
+    // Not itemActivated: on some desktops a single click activates.
+    connect(filMsgFile, &QListWidget::itemDoubleClicked, this, [this] { filMsgFile_DblClick(); });
+    connect(cmdSave, &QPushButton::clicked, this, &frmCorvidelSaveFile::cmdSave_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmCorvidelSaveFile::cmdCancel_Click);
+    Form_Load();
+}
+
+frmCorvidelSaveFile::~frmCorvidelSaveFile() = default;
+
+void frmCorvidelSaveFile::Form_Load()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmdSave->setEnabled(false);
+    filMsgFile->addItems(messagefiles::list(st.gsMsgPath, false));
+    adjustSize();
+    if (m_mainWindow)
+        modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmCorvidelSaveFile::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (!m_placedWithFrame && m_mainWindow && frameGeometry().size() != size()) {
+        m_placedWithFrame = true;
+        modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);
+    }
+    txtFileName->setFocus(Qt::OtherFocusReason);
+}
+
+void frmCorvidelSaveFile::txtFileName_Change()
+{
+    cmdSave->setEnabled(!txtFileName->text().isEmpty());
+}
+
+void frmCorvidelSaveFile::filMsgFile_Click()
+{
+    const QList<QListWidgetItem *> selected = filMsgFile->selectedItems();
+    if (!selected.isEmpty())
+        txtFileName->setText(selected.first()->text());
+}
+
+void frmCorvidelSaveFile::filMsgFile_DblClick()
+{
+    if (!txtFileName->text().isEmpty())
+        cmdSave_Click();
+}
+
+void frmCorvidelSaveFile::refuse(const QString &text)
+{
+    st.gtMsgBox = {QStringLiteral("openfile"),
+                   msgicon::Exclamation,
+                   text,
+                   QStringLiteral("&OK"),
+                   QString(),
+                   QString(),
+                   0};
+    st.msgBox->ownBox(st.gtMsgBox);
+    txtFileName->setFocus(Qt::OtherFocusReason);
+    txtFileName->selectAll();
+}
+
+void frmCorvidelSaveFile::cmdSave_Click()
+{
+    if (txtFileName->text().isEmpty())
+        return;
+    // Only a name inside the messages folder: no path, no way up.
+    if (!messagefiles::isPlainName(txtFileName->text())) {
+        refuse(QStringLiteral("A message file name cannot contain \"/\", \"..\" or control "
+                              "characters..."));
+        return;
+    }
+    if (!txtFileName->text().endsWith(QLatin1String(".rtf"), Qt::CaseSensitive))
+        txtFileName->setText(txtFileName->text() + QStringLiteral(".rtf"));
+    const QString name = txtFileName->text();
+    const QFileInfo existing(QDir(st.gsMsgPath).filePath(name));
+    if (existing.exists() || existing.isSymLink()) {
+        if (isInstantMessageName(name) || messagefiles::isHidden(st.gsMsgPath, name) || !existing.isFile()) {
+            refuse(QStringLiteral("This is a sent message file and cannot be replaced...\r\r") + name);
+            return;
+        }
+        st.gtMsgBox = {QStringLiteral("openfile"),
+                       msgicon::Question,
+                       QStringLiteral("Replace this file...\r\r") + name,
+                       QStringLiteral("&No"),
+                       QStringLiteral("&Yes"),
+                       QString(),
+                       0};
+        if (st.msgBox->ownBox(st.gtMsgBox) != 2) {
+            txtFileName->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    st.gsMsgFile = name;
+    hide();
+    done(QDialog::Accepted);
+}
+
+void frmCorvidelSaveFile::cmdCancel_Click()
+{
+    reject();
+}
+
+void frmCorvidelSaveFile::reject()
+{
+    st.gsMsgFile.clear();
+    hide();
+    QDialog::reject();
+}
+
+void frmCorvidelSaveFile::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        event->accept();
+        reject();
+        return;
+    }
+    // Enter in the name box or the list saves; the buttons take no default.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (txtFileName->hasFocus() || filMsgFile->hasFocus())) {
+        event->accept();
+        cmdSave_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace corvidel
