@@ -267,12 +267,12 @@ bool Announcer::announce(QWidget *frm, const QString &character, int balloon, co
 {
     const QString folder = findCharacter(m_appPath, character);
     if (folder.isEmpty()) {
-        qCWarning(lcCorvidel).noquote() << "No character named" << character.trimmed() << "is installed";
+        qCWarning(lcCorvidel).noquote() << QStringLiteral("No character named \"%1\" is installed").arg(character.trimmed());
         return false;
     }
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
-        qCWarning(lcCorvidel).noquote() << "Nothing for" << character.trimmed() << "to say";
+        qCWarning(lcCorvidel).noquote() << QStringLiteral("Nothing for \"%1\" to say").arg(character.trimmed());
         return false;
     }
     m_queue.append(Request{frm, folder, balloon, trimmed});
