@@ -25,6 +25,7 @@ struct Espeak
     decltype(&::espeak_SetVoiceByProperties) setVoiceByProperties = nullptr;
     decltype(&::espeak_Synth) synth = nullptr;
     decltype(&::espeak_Synchronize) synchronize = nullptr;
+    decltype(&::espeak_GetCurrentVoice) currentVoice = nullptr;
     int sampleRate = 0;
 
     static const Espeak *get()
@@ -50,6 +51,7 @@ private:
         resolve(e.setVoiceByProperties, "espeak_SetVoiceByProperties");
         resolve(e.synth, "espeak_Synth");
         resolve(e.synchronize, "espeak_Synchronize");
+        resolve(e.currentVoice, "espeak_GetCurrentVoice");
         if (!complete)
             return nullptr;
         // Synchronous: the sound comes back to us, and the station plays it through the same
@@ -69,7 +71,8 @@ int collect(short *samples, int count, espeak_EVENT *events)
     if (samples && count > 0)
         current->wav.append(reinterpret_cast<const char *>(samples), count * int(sizeof(short)));
     for (espeak_EVENT *e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-        if (e->type == espeakEVENT_WORD)
+        // A voice may end with an empty word of its own; it has nothing to show.
+        if (e->type == espeakEVENT_WORD && e->length > 0)
             current->words.append(Word{e->audio_position, e->text_position - 1, e->length});
     }
     return 0;
@@ -123,6 +126,8 @@ bool synthesize(const QString &text, const QString &language, Spoken &out, QStri
     if (!selectVoice(*e, language) && !selectVoice(*e, base) && !selectVoice(*e, QStringLiteral("en")))
         return fail("no voice");
     out = Spoken();
+    if (const espeak_VOICE *v = e->currentVoice(); v && v->name)
+        out.voice = QString::fromUtf8(v->name);
     current = &out;
     e->setSynthCallback(&collect);
     const QByteArray utf8 = text.toUtf8();

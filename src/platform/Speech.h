@@ -20,6 +20,7 @@ struct Spoken
     QByteArray wav;
     QList<Word> words;
     int durationMs = 0;
+    QString voice; // the voice's name ("German", "English (Great Britain)")
 };
 
 // Speaks `text` with the voice of `language` ("de", "pt-BR"; English when the language has
