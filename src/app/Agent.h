@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/AgentFolders.h"
+
 class QWidget;
 
 namespace corvidel {
@@ -38,15 +40,6 @@ struct Character
     // Every frame the character names, each once.
     QStringList allFrames() const;
 };
-
-// Where characters live, in the order they are looked for: agents/ of the program folder, then
-// corvidel/agents under each entry of $XDG_DATA_DIRS (empty: /usr/local/share, /usr/share).
-QStringList characterFolders(const QString &appPath);
-// The installed characters, their names in proper case ("Corvid"), sorted, each once; a name in
-// the program folder hides the same name further down the list.
-QStringList installedCharacters(const QString &appPath);
-// The folder of the character `name` (any case), or empty when none is installed.
-QString findCharacter(const QString &appPath, const QString &name);
 
 class AgentWindow;
 
