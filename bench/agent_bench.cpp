@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,21 +22,26 @@ using namespace corvidel;
 
 namespace {
 
-long rssKiB()
+// A figure of /proc/self/status in KiB: VmRSS, RssAnon (the process's own pages), RssFile
+// (mapped files: libraries and fonts, shared and given back under pressure).
+long statusKiB(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLong();
     return -1;
 }
 
-long heapKiB()
+struct Memory
 {
-    return long(mallinfo2().uordblks / 1024);
-}
+    long rss = statusKiB("VmRSS:");
+    long anon = statusKiB("RssAnon:");
+    long file = statusKiB("RssFile:");
+    long heap = long((mallinfo2().uordblks + mallinfo2().hblkhd) / 1024); // malloc'd, in use
+};
 
 // Lets events run for `ms` (settles the X connection and deferred deletes).
 void settle(int ms)
@@ -56,12 +62,14 @@ int main(int argc, char **argv)
     const QString appPath = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                      : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
     const int runs = argc > 2 ? atoi(argv[2]) : 10;
-    QWidget station;
+    // A window with text, as the station's own: fonts are loaded before the character comes.
+    QLabel station(QStringLiteral("Corvidel station"));
     station.resize(400, 300);
     station.show();
     settle(500);
-    const long rss0 = rssKiB(), heap0 = heapKiB();
-    std::printf("idle station: RSS %ld KiB, heap in use %ld KiB\n", rss0, heap0);
+    const Memory idle;
+    std::printf("idle station: RSS %ld KiB (anonymous %ld, files %ld), malloc'd %ld KiB\n", idle.rss, idle.anon,
+                idle.file, idle.heap);
 
     agent::Announcer &a = agent::announcer(appPath + QLatin1Char('/'));
     QElapsedTimer clock;
@@ -80,8 +88,11 @@ int main(int argc, char **argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         times << firstFrameMs;
         settle(300);
-        std::printf("announcement %d: first frame after %.1f ms; after unload RSS %ld KiB (%+ld), heap %ld KiB (%+ld)\n",
-                    i + 1, firstFrameMs / 1000.0, rssKiB(), rssKiB() - rss0, heapKiB(), heapKiB() - heap0);
+        const Memory m;
+        std::printf("announcement %d: first frame after %.1f ms; after unload RSS %+ld KiB (anonymous %+ld, files "
+                    "%+ld), malloc'd %+ld KiB\n",
+                    i + 1, firstFrameMs / 1000.0, m.rss - idle.rss, m.anon - idle.anon, m.file - idle.file,
+                    m.heap - idle.heap);
     }
     if (times.isEmpty())
         return 0;
