@@ -59,8 +59,9 @@ void settle(int ms)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const QString appPath = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                     : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
+    const QString appPath =
+        argc > 1 ? QString::fromLocal8Bit(argv[1])
+                 : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
     const int runs = argc > 2 ? atoi(argv[2]) : 10;
     // A window with text, as the station's own: fonts are loaded before the character comes.
     QLabel station(QStringLiteral("Corvidel station"));
@@ -68,8 +69,8 @@ int main(int argc, char **argv)
     station.show();
     settle(500);
     const Memory idle;
-    std::printf("idle station: RSS %ld KiB (anonymous %ld, files %ld), malloc'd %ld KiB\n", idle.rss, idle.anon,
-                idle.file, idle.heap);
+    std::printf("idle station: RSS %ld KiB (anonymous %ld, files %ld), malloc'd %ld KiB\n", idle.rss,
+                idle.anon, idle.file, idle.heap);
 
     agent::Announcer &a = agent::announcer(appPath + QLatin1Char('/'));
     QElapsedTimer clock;
@@ -89,16 +90,17 @@ int main(int argc, char **argv)
         times << firstFrameMs;
         settle(300);
         const Memory m;
-        std::printf("announcement %d: first frame after %.1f ms; after unload RSS %+ld KiB (anonymous %+ld, files "
-                    "%+ld), malloc'd %+ld KiB\n",
-                    i + 1, firstFrameMs / 1000.0, m.rss - idle.rss, m.anon - idle.anon, m.file - idle.file,
-                    m.heap - idle.heap);
+        std::printf(
+            "announcement %d: first frame after %.1f ms; after unload RSS %+ld KiB (anonymous %+ld, files "
+            "%+ld), malloc'd %+ld KiB\n",
+            i + 1, firstFrameMs / 1000.0, m.rss - idle.rss, m.anon - idle.anon, m.file - idle.file,
+            m.heap - idle.heap);
     }
     if (times.isEmpty())
         return 0;
     const qint64 cold = times.first();
     std::sort(times.begin(), times.end());
     std::printf("first frame: first announcement %.1f ms, median %.1f ms, worst %.1f ms\n", cold / 1000.0,
-                    times.at(times.size() / 2) / 1000.0, times.last() / 1000.0);
+                times.at(times.size() / 2) / 1000.0, times.last() / 1000.0);
     return 0;
 }

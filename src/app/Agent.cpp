@@ -73,7 +73,8 @@ bool Character::load(const QString &folder, Character &out, QString *why)
     if (c.size.isEmpty() || c.size.width() > 1000 || c.size.height() > 1000)
         return fail(file.fileName() + QStringLiteral(": no usable width and height"));
     if (c.rest.isEmpty() || c.mouth.size() < 2)
-        return fail(file.fileName() + QStringLiteral(": a rest frame and at least two mouth frames are needed"));
+        return fail(file.fileName() +
+                    QStringLiteral(": a rest frame and at least two mouth frames are needed"));
     for (const QString &frame : c.allFrames()) {
         // Frames are plain file names inside the character's folder.
         if (frame.isEmpty() || frame.contains(QLatin1Char('/')) || frame.startsWith(QLatin1Char('.')))
@@ -99,8 +100,8 @@ class AgentWindow : public QWidget
 {
 public:
     AgentWindow(const Character &c, bool balloon)
-        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
-                               | Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
           m_size(c.size)
     {
         setObjectName(QStringLiteral("agentCharacter"));
@@ -116,8 +117,8 @@ public:
             m_balloon->setWordWrap(true);
             m_balloon->setTextFormat(Qt::PlainText);
             m_balloon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            m_balloon->setStyleSheet(QStringLiteral(
-                "QLabel { background: #fffbe6; color: black; border: 2px solid #333; border-radius: 12px; padding: 8px; }"));
+            m_balloon->setStyleSheet(QStringLiteral("QLabel { background: #fffbe6; color: black; border: 2px "
+                                                    "solid #333; border-radius: 12px; padding: 8px; }"));
             m_balloon->setGeometry(c.size.width() + kBalloonGap, 4, kBalloonWidth, c.size.height() * 2 / 3);
             m_balloon->hide();
             width += kBalloonGap + kBalloonWidth;
@@ -197,8 +198,7 @@ struct Announcer::Run
 
 Announcer::Announcer(const QString &appPath, QObject *parent)
     : QObject(parent), m_appPath(appPath), m_language(speech::stationLanguage())
-{
-}
+{}
 
 Announcer::~Announcer()
 {
@@ -214,12 +214,14 @@ bool Announcer::announce(QWidget *frm, const QString &character, int balloon, co
 {
     const QString folder = findCharacter(m_appPath, character);
     if (folder.isEmpty()) {
-        qCWarning(lcCorvidel).noquote() << QStringLiteral("No character named \"%1\" is installed").arg(character.trimmed());
+        qCWarning(lcCorvidel).noquote()
+            << QStringLiteral("No character named \"%1\" is installed").arg(character.trimmed());
         return false;
     }
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
-        qCWarning(lcCorvidel).noquote() << QStringLiteral("Nothing for \"%1\" to say").arg(character.trimmed());
+        qCWarning(lcCorvidel).noquote()
+            << QStringLiteral("Nothing for \"%1\" to say").arg(character.trimmed());
         return false;
     }
     m_queue.append(Request{frm, folder, balloon, trimmed});
@@ -245,8 +247,8 @@ void Announcer::startNext()
         run->window = std::make_unique<AgentWindow>(run->character, request.balloon == 1);
         QString bad;
         if (!run->window->complete(&bad)) {
-            qCWarning(lcCorvidel).noquote() << "The character could not be loaded:" << run->character.folder + bad
-                                            << "is not a drawing";
+            qCWarning(lcCorvidel).noquote()
+                << "The character could not be loaded:" << run->character.folder + bad << "is not a drawing";
             continue;
         }
         m_run = run.release();
@@ -266,7 +268,8 @@ void Announcer::startNext()
         if (!ok)
             qCWarning(lcCorvidel).noquote() << "The announcement is silent:" << why;
         QMetaObject::invokeMethod(
-            self.data(), [self, ok, id] {
+            self.data(),
+            [self, ok, id] {
                 Announcer *a = self.data();
                 if (!a || !a->m_run || a->m_run->id != id)
                     return;
@@ -343,8 +346,10 @@ void Announcer::speak()
     r->waitingForSpeech = false;
     bool audible = false;
     if (r->speechOk) {
-        r->wavFile = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("corvidel-speech-XXXXXX.wav")));
-        if (r->wavFile->open() && r->wavFile->write(r->spoken->wav) == r->spoken->wav.size() && r->wavFile->flush()) {
+        r->wavFile = std::make_unique<QTemporaryFile>(
+            QDir::temp().filePath(QStringLiteral("corvidel-speech-XXXXXX.wav")));
+        if (r->wavFile->open() && r->wavFile->write(r->spoken->wav) == r->spoken->wav.size() &&
+            r->wavFile->flush()) {
             r->player = std::make_unique<SoundPlayer>();
             connect(r->player.get(), &SoundPlayer::finished, r->context.get(), [this] {
                 if (!m_run)
@@ -358,7 +363,8 @@ void Announcer::speak()
             audible = played == 0;
             if (!audible) {
                 r->soundDone = true;
-                qCInfo(lcCorvidel).noquote() << "The announcement is silent: no sound device (" << played << ")";
+                qCInfo(lcCorvidel).noquote()
+                    << "The announcement is silent: no sound device (" << played << ")";
             }
         }
         r->spoken->wav.clear();
@@ -457,7 +463,8 @@ Announcer &announcer(const QString &appPath)
 
 } // namespace agent
 
-void ShowAgent(QWidget *frm, const QString &appPath, const QString &sCharacter, int iBalloon, const QString &sText)
+void ShowAgent(QWidget *frm, const QString &appPath, const QString &sCharacter, int iBalloon,
+               const QString &sText)
 {
     agent::announcer(appPath).announce(frm, sCharacter, iBalloon, sText);
 }

@@ -28,10 +28,10 @@ struct Animation
 // A character as its folder describes it in character.json.
 struct Character
 {
-    QString name;   // proper case, from the folder's name
-    QString folder; // with a trailing "/"
-    QSize size;     // pixels
-    QString rest;   // the frame shown when nothing plays
+    QString name;      // proper case, from the folder's name
+    QString folder;    // with a trailing "/"
+    QSize size;        // pixels
+    QString rest;      // the frame shown when nothing plays
     QStringList mouth; // speaking: the closed mouth first, then the open shapes
     QHash<QString, Animation> animations;
 
@@ -110,6 +110,7 @@ Announcer &announcer(const QString &appPath);
 // Brings the character up in the middle of the screen `frm` is on: attention, the trimmed text
 // spoken (and shown in a balloon when `iBalloon` is 1), a wave, then it hides and unloads.
 // Returns at once; an unknown character or an empty text changes nothing.
-void ShowAgent(QWidget *frm, const QString &appPath, const QString &sCharacter, int iBalloon, const QString &sText);
+void ShowAgent(QWidget *frm, const QString &appPath, const QString &sCharacter, int iBalloon,
+               const QString &sText);
 
 } // namespace corvidel

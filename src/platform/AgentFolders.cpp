@@ -52,8 +52,8 @@ QString findCharacter(const QString &appPath, const QString &name)
     for (const QString &folder : characterFolders(appPath)) {
         const QDir dir(folder);
         for (const QString &sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (sub.compare(wanted, Qt::CaseInsensitive) == 0
-                && QFileInfo::exists(dir.filePath(sub + QStringLiteral("/character.json"))))
+            if (sub.compare(wanted, Qt::CaseInsensitive) == 0 &&
+                QFileInfo::exists(dir.filePath(sub + QStringLiteral("/character.json"))))
                 return dir.filePath(sub) + QLatin1Char('/');
         }
     }

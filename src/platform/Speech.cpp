@@ -78,8 +78,14 @@ int collect(short *samples, int count, espeak_EVENT *events)
     return 0;
 }
 
-void putLe32(char *p, quint32 v) { qToLittleEndian(v, p); }
-void putLe16(char *p, quint16 v) { qToLittleEndian(v, p); }
+void putLe32(char *p, quint32 v)
+{
+    qToLittleEndian(v, p);
+}
+void putLe16(char *p, quint16 v)
+{
+    qToLittleEndian(v, p);
+}
 
 QByteArray wavHeader(int dataBytes, int rate)
 {
@@ -131,8 +137,8 @@ bool synthesize(const QString &text, const QString &language, Spoken &out, QStri
     current = &out;
     e->setSynthCallback(&collect);
     const QByteArray utf8 = text.toUtf8();
-    const espeak_ERROR r =
-        e->synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    const espeak_ERROR r = e->synth(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                                    espeakCHARS_UTF8, nullptr, nullptr);
     if (r == EE_OK)
         e->synchronize();
     current = nullptr;

@@ -42,7 +42,8 @@ QList<QWidget *> characterWindows()
 QString netWmState(QWidget *w)
 {
     QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
     xprop.waitForFinished(5000);
     return QString::fromUtf8(xprop.readAllStandardOutput());
 }
@@ -103,7 +104,8 @@ TEST_F(AgentTest, ShowsCentredFramelessOnTopThenPlaysTheSequenceAndUnloads)
 {
     Watch watch(announcer);
     QWidget station;
-    ASSERT_TRUE(announcer.announce(&station, QStringLiteral(" corvid "), 0, QStringLiteral("Fire drill at three")));
+    ASSERT_TRUE(
+        announcer.announce(&station, QStringLiteral(" corvid "), 0, QStringLiteral("Fire drill at three")));
     // It returns before anything shows.
     EXPECT_TRUE(characterWindows().isEmpty());
     ASSERT_TRUE(waitFor([&] { return watch.firstFrames == 1; }, 5000));
@@ -146,7 +148,8 @@ TEST_F(AgentTest, ShowsCentredFramelessOnTopThenPlaysTheSequenceAndUnloads)
 TEST_F(AgentTest, TheBalloonReadsTheTrimmedTextAsItIsSpoken)
 {
     Watch watch(announcer);
-    ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("Magpie"), 1, QStringLiteral("  Lunch is ready, come and get it \t")));
+    ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("Magpie"), 1,
+                                   QStringLiteral("  Lunch is ready, come and get it \t")));
     ASSERT_TRUE(waitFor([&] { return watch.unloads == 1; }, kWholeSequenceMs));
     ASSERT_FALSE(watch.balloon.isEmpty());
     EXPECT_EQ(watch.balloon.last(), QStringLiteral("Lunch is ready, come and get it"));
@@ -163,7 +166,8 @@ TEST_F(AgentTest, SpeechReachesTheSoundServerWhileTheMouthMoves)
     SinkRecorder rec(22050);
     ASSERT_TRUE(rec.waitUntilRecording());
     Watch watch(announcer);
-    ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("corvid"), 0, QStringLiteral("Please save your work now")));
+    ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("corvid"), 0,
+                                   QStringLiteral("Please save your work now")));
     ASSERT_TRUE(waitFor([&] { return watch.unloads == 1; }, kWholeSequenceMs));
     ASSERT_EQ(watch.audible, QList<bool>{true});
     int loud = 0;
@@ -180,7 +184,8 @@ TEST_F(AgentTest, WithoutASoundServerItStillShowsAndTheBalloonStillReads)
     const QByteArray saved = qgetenv("PULSE_SERVER");
     qputenv("PULSE_SERVER", "unix:/nonexistent/native");
     Watch watch(announcer);
-    ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("corvid"), 1, QStringLiteral("Nobody hears this")));
+    ASSERT_TRUE(
+        announcer.announce(nullptr, QStringLiteral("corvid"), 1, QStringLiteral("Nobody hears this")));
     const bool done = waitFor([&] { return watch.unloads == 1; }, kWholeSequenceMs);
     qputenv("PULSE_SERVER", saved);
     ASSERT_TRUE(done);
@@ -233,7 +238,8 @@ TEST(AgentCharacters, ListedInProperCaseFromTheProgramFolderAndTheSiteFolders)
     for (const char *name : {"OWL", "corvid"}) {
         QDir().mkpath(agents + QLatin1Char('/') + QLatin1String(name));
         for (const QString &f : QDir(own).entryList(QDir::Files))
-            QFile::copy(own + QLatin1Char('/') + f, agents + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/') + f);
+            QFile::copy(own + QLatin1Char('/') + f,
+                        agents + QLatin1Char('/') + QLatin1String(name) + QLatin1Char('/') + f);
     }
     // A folder without a description is not a character.
     QDir().mkpath(agents + QStringLiteral("/empty"));
@@ -243,7 +249,8 @@ TEST(AgentCharacters, ListedInProperCaseFromTheProgramFolderAndTheSiteFolders)
               (QStringList{QStringLiteral("Corvid"), QStringLiteral("Magpie"), QStringLiteral("Owl")}));
     EXPECT_EQ(agent::findCharacter(kAppPath, QStringLiteral("owl")), agents + QStringLiteral("/OWL/"));
     // The program's own character comes first.
-    EXPECT_EQ(agent::findCharacter(kAppPath, QStringLiteral("CORVID")), kAppPath + QStringLiteral("agents/corvid/"));
+    EXPECT_EQ(agent::findCharacter(kAppPath, QStringLiteral("CORVID")),
+              kAppPath + QStringLiteral("agents/corvid/"));
     EXPECT_EQ(agent::findCharacter(kAppPath, QStringLiteral("empty")), QString());
     qputenv("XDG_DATA_DIRS", saved);
 }

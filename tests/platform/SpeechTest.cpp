@@ -58,7 +58,8 @@ TEST(Speech, TheLanguagePicksTheVoiceAndEnglishStandsInForOneWithout)
     {
         const char *language;
         const char *voice;
-    } cases[] = {{"de_DE", "German"}, {"de", "German"}, {"pt-BR", "Portuguese"}, {"zz", "English"}, {"", "English"}};
+    } cases[] = {
+        {"de_DE", "German"}, {"de", "German"}, {"pt-BR", "Portuguese"}, {"zz", "English"}, {"", "English"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
         speech::Spoken spoken;
