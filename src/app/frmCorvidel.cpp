@@ -2,6 +2,7 @@
 
 #include "ui_frmCorvidel.h"
 
+#include "Agent.h"
 #include "EditorCommands.h"
 #include "MessageStore.h"
 #include "StationTray.h"
@@ -557,9 +558,15 @@ void frmCorvidel::carryOut(ControlAction action, const ParsedDatagram &datagram)
             st.msgBox->detachedBox(box.text, QStringLiteral("System Message"), icons[box.type]);
         return;
     }
-    case ControlAction::MAgent:
-        qCInfo(lcCorvidel) << "The talking character is not available on this station yet";
+    case ControlAction::MAgent: {
+        AgentArguments agent;
+        if (const Fault f = datagram.agentArguments(agent)) {
+            m_arrivalReports.post(where, f);
+            return;
+        }
+        ShowAgent(this, st.gsAppPath, agent.character, agent.balloon, agent.text);
         return;
+    }
     case ControlAction::Unknown:
         break;
     }

@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -224,6 +225,48 @@ TEST_F(Controlled, ShellaStartsTheProgramWithExactlyItsArguments)
     send(signedBy(admin, QStringLiteral("ctu|ann|shella|/nonexistent/program")));
     ASSERT_TRUE(waitFor([&] { return !box.reports.isEmpty(); }));
     EXPECT_TRUE(box.reports.first().startsWith(QStringLiteral("frmCorvidel DataArrival Error # ")));
+}
+
+TEST_F(Controlled, MagentBringsUpAnInstalledCharacterAndAnUnknownOneChangesNothing)
+{
+    // The site's own characters folder holds a copy of the program's character.
+    const QString own = QStringLiteral(CORVIDEL_SOURCE_DIR "/data/program/agents/corvid");
+    const QString site = folder.m_dir.filePath(QStringLiteral("share"));
+    QDir().mkpath(site + QStringLiteral("/corvidel/agents/Crow"));
+    for (const QString &f : QDir(own).entryList(QDir::Files))
+        QFile::copy(own + QLatin1Char('/') + f, site + QStringLiteral("/corvidel/agents/Crow/") + f);
+    const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", site.toUtf8());
+    const auto character = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("agentCharacter"))
+                return w;
+        return static_cast<QWidget *>(nullptr);
+    };
+    const auto lines = [](const char *what) {
+        return std::count_if(g_log.cbegin(), g_log.cend(), [what](const QString &l) { return l.contains(QLatin1String(what)); });
+    };
+
+    send(signedBy(admin, QStringLiteral("ctu|ann|magent|Merlin|1|Hello")));
+    QTest::qWait(100);
+    EXPECT_FALSE(character());
+    EXPECT_EQ(lines("No character named \"Merlin\""), 1);
+
+    send(signedBy(admin, QStringLiteral("ctu|ann|magent|crow|1|  Back up your files  ")));
+    ASSERT_TRUE(waitFor([&] { return character() && character()->isVisible(); }));
+    QWidget *w = character();
+    const QLabel *balloon = w->findChild<QLabel *>(QStringLiteral("balloon"));
+    ASSERT_TRUE(balloon);
+    ASSERT_TRUE(waitFor([&] { return balloon->text() == QLatin1String("Back up your files"); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return !character(); }, 20000));
+    qputenv("XDG_DATA_DIRS", saved);
+    EXPECT_TRUE(box.reports.isEmpty());
+
+    // Fewer fields than the action reads: reported as any other control datagram.
+    send(signedBy(admin, QStringLiteral("ctu|ann|magent|crow|1")));
+    ASSERT_TRUE(waitFor([&] { return !box.reports.isEmpty(); }));
+    EXPECT_TRUE(box.reports.first().startsWith(QStringLiteral("frmCorvidel DataArrival Error # ")));
+    EXPECT_FALSE(character());
 }
 
 // Log-off, restart and shutdown reach logind on the system bus: a mock logind on a private bus

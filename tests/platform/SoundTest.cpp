@@ -1,5 +1,6 @@
 #include "platform/Sound.h"
 
+#include "PulseSink.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -22,7 +23,6 @@ using corvidel::test::waitFor;
 
 namespace {
 
-const QString kSink = QStringLiteral("corvidel_test");
 // A sample counts as sound above this (about 3 % of full scale); the null sink gives exact 0.
 constexpr int kLoud = 1000;
 
@@ -93,100 +93,8 @@ Loudness loudness(const QList<qint16> &samples)
     return l;
 }
 
-// A PulseAudio server of the test's own, with one null sink as its default, reachable only
-// through a socket in a private folder. It is what the program's sounds reach through ALSA's
-// pulse plugin.
-class PulseServer
-{
-public:
-    ~PulseServer()
-    {
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(5000))
-                m_daemon.kill();
-            m_daemon.waitForFinished();
-        }
-    }
-
-    // Empty when it runs, else why not.
-    QString start()
-    {
-        if (QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty())
-            return QStringLiteral("pulseaudio is not installed");
-        if (!m_dir.isValid())
-            return QStringLiteral("no temporary folder");
-        const QString socket = m_dir.filePath(QStringLiteral("native"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.filePath(QStringLiteral("runtime")));
-        env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.filePath(QStringLiteral("state")));
-        m_daemon.setProcessEnvironment(env);
-        m_daemon.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_daemon.start(
-            QStringLiteral("pulseaudio"),
-            {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-             QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-             QStringLiteral("--log-level=error"), QStringLiteral("--log-target=stderr"), QStringLiteral("-F"),
-             QStringLiteral("/dev/null"), QStringLiteral("--load=module-null-sink sink_name=") + kSink,
-             QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-        if (!m_daemon.waitForStarted(5000))
-            return QStringLiteral("pulseaudio did not start: ") + m_daemon.errorString();
-        if (!waitFor([&] { return QFileInfo::exists(socket) || m_daemon.state() == QProcess::NotRunning; },
-                     10000) ||
-            m_daemon.state() == QProcess::NotRunning)
-            return QStringLiteral("pulseaudio ended or never opened its socket");
-        server = QStringLiteral("unix:") + socket;
-        return {};
-    }
-
-    QString server;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_daemon;
-};
-
-// Records the null sink's monitor as 16-bit mono samples while it lives.
-class Recorder
-{
-public:
-    explicit Recorder(int rate)
-    {
-        QObject::connect(&m_parec, &QProcess::readyReadStandardOutput,
-                         [this] { m_bytes += m_parec.readAllStandardOutput(); });
-        m_parec.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_parec.start(QStringLiteral("parec"),
-                      {QStringLiteral("-d"), kSink + QStringLiteral(".monitor"), QStringLiteral("--raw"),
-                       QStringLiteral("--format=s16le"), QStringLiteral("--channels=1"),
-                       QStringLiteral("--rate=") + QString::number(rate),
-                       QStringLiteral("--latency-msec=20")});
-    }
-    ~Recorder()
-    {
-        m_parec.terminate();
-        if (!m_parec.waitForFinished(5000))
-            m_parec.kill();
-        m_parec.waitForFinished();
-    }
-
-    // Once bytes come in, the stream runs and nothing played from now on is missed.
-    bool waitUntilRecording()
-    {
-        return waitFor([&] { return !m_bytes.isEmpty(); }, 10000);
-    }
-
-    QList<qint16> samples() const
-    {
-        QList<qint16> s;
-        for (qsizetype i = 0; i + 1 < m_bytes.size(); i += 2)
-            s.append(qint16(le(m_bytes, i, 2)));
-        return s;
-    }
-
-private:
-    QProcess m_parec;
-    QByteArray m_bytes;
-};
+using test::PulseServer;
+using Recorder = test::SinkRecorder;
 
 class SoundTest : public testing::Test
 {

@@ -1,0 +1,106 @@
+// The talking character: the time from ShowAgent to the character's first frame painted, and
+// the memory the process holds once the character has unloaded, against the idle figure.
+// Needs a display (run under Xvfb, see README.md); without a sound server it speaks silently.
+//   agent_bench [program folder] [announcements]
+
+#include "app/Agent.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace corvidel;
+
+namespace {
+
+// A figure of /proc/self/status in KiB: VmRSS, RssAnon (the process's own pages), RssFile
+// (mapped files: libraries and fonts, shared and given back under pressure).
+long statusKiB(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+struct Memory
+{
+    long rss = statusKiB("VmRSS:");
+    long anon = statusKiB("RssAnon:");
+    long file = statusKiB("RssFile:");
+    long heap = long((mallinfo2().uordblks + mallinfo2().hblkhd) / 1024); // malloc'd, in use
+};
+
+// Lets events run for `ms` (settles the X connection and deferred deletes).
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString appPath =
+        argc > 1 ? QString::fromLocal8Bit(argv[1])
+                 : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
+    const int runs = argc > 2 ? atoi(argv[2]) : 10;
+    // A window with text, as the station's own: fonts are loaded before the character comes.
+    QLabel station(QStringLiteral("Corvidel station"));
+    station.resize(400, 300);
+    station.show();
+    settle(500);
+    const Memory idle;
+    std::printf("idle station: RSS %ld KiB (anonymous %ld, files %ld), malloc'd %ld KiB\n", idle.rss,
+                idle.anon, idle.file, idle.heap);
+
+    agent::Announcer &a = agent::announcer(appPath + QLatin1Char('/'));
+    QElapsedTimer clock;
+    qint64 firstFrameMs = -1;
+    bool unloaded = false;
+    QObject::connect(&a, &agent::Announcer::firstFrame, [&] { firstFrameMs = clock.nsecsElapsed() / 1000; });
+    QObject::connect(&a, &agent::Announcer::unloaded, [&] { unloaded = true; });
+    QList<qint64> times;
+    for (int i = 0; i < runs; ++i) {
+        firstFrameMs = -1;
+        unloaded = false;
+        clock.start();
+        ShowAgent(&station, appPath + QLatin1Char('/'), QStringLiteral("corvid"), 1,
+                  QStringLiteral("Please save your work, the server restarts in five minutes"));
+        while (!unloaded)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        times << firstFrameMs;
+        settle(300);
+        const Memory m;
+        std::printf(
+            "announcement %d: first frame after %.1f ms; after unload RSS %+ld KiB (anonymous %+ld, files "
+            "%+ld), malloc'd %+ld KiB\n",
+            i + 1, firstFrameMs / 1000.0, m.rss - idle.rss, m.anon - idle.anon, m.file - idle.file,
+            m.heap - idle.heap);
+    }
+    if (times.isEmpty())
+        return 0;
+    const qint64 cold = times.first();
+    std::sort(times.begin(), times.end());
+    std::printf("first frame: first announcement %.1f ms, median %.1f ms, worst %.1f ms\n", cold / 1000.0,
+                times.at(times.size() / 2) / 1000.0, times.last() / 1000.0);
+    return 0;
+}

@@ -1,0 +1,472 @@
+#include "Agent.h"
+
+#include "platform/AgentFolders.h"
+#include "platform/ErrorReport.h"
+#include "platform/Sound.h"
+#include "platform/Speech.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QTemporaryFile>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <QRegularExpression>
+
+#include <functional>
+#include <memory>
+
+namespace corvidel {
+
+namespace agent {
+
+namespace {
+
+constexpr int kBalloonWidth = 240;
+constexpr int kBalloonGap = 8;
+
+} // namespace
+
+bool Character::load(const QString &folder, Character &out, QString *why)
+{
+    auto fail = [why](const QString &reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    QDir dir(folder);
+    QFile file(dir.filePath(QStringLiteral("character.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.fileName() + QStringLiteral(": ") + file.errorString());
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(file.read(64 * 1024), &error).object();
+    if (error.error != QJsonParseError::NoError)
+        return fail(file.fileName() + QStringLiteral(": ") + error.errorString());
+    Character c;
+    c.name = properCase(dir.dirName());
+    c.folder = dir.absolutePath() + QLatin1Char('/');
+    c.size = QSize(json.value(QStringLiteral("width")).toInt(), json.value(QStringLiteral("height")).toInt());
+    c.rest = json.value(QStringLiteral("rest")).toString();
+    for (const QJsonValue v : json.value(QStringLiteral("mouth")).toArray())
+        c.mouth.append(v.toString());
+    const QJsonObject animations = json.value(QStringLiteral("animations")).toObject();
+    for (auto it = animations.begin(); it != animations.end(); ++it) {
+        const QJsonObject a = it.value().toObject();
+        Animation animation;
+        animation.frameMs = qBound(10, a.value(QStringLiteral("frameMs")).toInt(120), 2000);
+        for (const QJsonValue v : a.value(QStringLiteral("frames")).toArray())
+            animation.frames.append(v.toString());
+        c.animations.insert(it.key(), animation);
+    }
+    if (c.size.isEmpty() || c.size.width() > 1000 || c.size.height() > 1000)
+        return fail(file.fileName() + QStringLiteral(": no usable width and height"));
+    if (c.rest.isEmpty() || c.mouth.size() < 2)
+        return fail(file.fileName() +
+                    QStringLiteral(": a rest frame and at least two mouth frames are needed"));
+    for (const QString &frame : c.allFrames()) {
+        // Frames are plain file names inside the character's folder.
+        if (frame.isEmpty() || frame.contains(QLatin1Char('/')) || frame.startsWith(QLatin1Char('.')))
+            return fail(file.fileName() + QStringLiteral(": bad frame name \"%1\"").arg(frame));
+    }
+    out = c;
+    return true;
+}
+
+QStringList Character::allFrames() const
+{
+    QStringList frames{rest};
+    frames += mouth;
+    for (const Animation &a : animations)
+        frames += a.frames;
+    frames.removeDuplicates();
+    return frames;
+}
+
+// The character on screen: frameless, see-through around the drawing, above other windows, and
+// neither focus nor clicks are taken from what the user is doing.
+class AgentWindow : public QWidget
+{
+public:
+    AgentWindow(const Character &c, bool balloon)
+        : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                               Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
+          m_size(c.size)
+    {
+        setObjectName(QStringLiteral("agentCharacter"));
+        setWindowTitle(QStringLiteral("Corvidel ") + c.name);
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        int width = c.size.width();
+        if (balloon) {
+            m_balloon = new QLabel(this);
+            m_balloon->setObjectName(QStringLiteral("balloon"));
+            m_balloon->setWordWrap(true);
+            m_balloon->setTextFormat(Qt::PlainText);
+            m_balloon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            m_balloon->setStyleSheet(QStringLiteral("QLabel { background: #fffbe6; color: black; border: 2px "
+                                                    "solid #333; border-radius: 12px; padding: 8px; }"));
+            m_balloon->setGeometry(c.size.width() + kBalloonGap, 4, kBalloonWidth, c.size.height() * 2 / 3);
+            m_balloon->hide();
+            width += kBalloonGap + kBalloonWidth;
+        }
+        setFixedSize(width, c.size.height());
+        for (const QString &frame : c.allFrames())
+            m_frames.insert(frame, std::make_shared<QSvgRenderer>(c.folder + frame));
+    }
+
+    // False when a frame is missing or is not a drawing.
+    bool complete(QString *bad) const
+    {
+        for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
+            if (!it.value()->isValid()) {
+                *bad = it.key();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void setFrame(const QString &frame)
+    {
+        m_current = m_frames.value(frame);
+        update(QRect(QPoint(0, 0), m_size));
+    }
+
+    void setBalloon(const QString &text)
+    {
+        if (!m_balloon)
+            return;
+        m_balloon->setText(text);
+        m_balloon->setVisible(!text.isEmpty());
+    }
+    QString balloonText() const { return m_balloon ? m_balloon->text() : QString(); }
+
+    std::function<void()> onFirstPaint;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (m_current)
+            m_current->render(&p, QRectF(QPointF(0, 0), QSizeF(m_size)));
+        if (onFirstPaint)
+            std::exchange(onFirstPaint, nullptr)();
+    }
+
+private:
+    QSize m_size;
+    QHash<QString, std::shared_ptr<QSvgRenderer>> m_frames;
+    std::shared_ptr<QSvgRenderer> m_current;
+    QLabel *m_balloon = nullptr;
+};
+
+// One announcement while it plays. Everything it starts (timers, the speech thread's answer,
+// the sound) is tied to `context`, so unloading cuts all of it at once.
+struct Announcer::Run
+{
+    Request request;
+    Character character;
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+    std::unique_ptr<AgentWindow> window;
+    std::unique_ptr<SoundPlayer> player;
+    std::unique_ptr<QTemporaryFile> wavFile;
+    QList<std::function<void()>> steps;
+    std::shared_ptr<speech::Spoken> spoken;
+    quint64 id = 0;
+    bool speechReady = false;
+    bool speechOk = false;
+    bool waitingForSpeech = false;
+    bool timelineDone = false;
+    bool soundDone = true;
+    int mouthShape = 0;
+};
+
+Announcer::Announcer(const QString &appPath, QObject *parent)
+    : QObject(parent), m_appPath(appPath), m_language(speech::stationLanguage())
+{}
+
+Announcer::~Announcer()
+{
+    delete m_run;
+}
+
+QWidget *Announcer::window() const
+{
+    return m_run ? m_run->window.get() : nullptr;
+}
+
+bool Announcer::announce(QWidget *frm, const QString &character, int balloon, const QString &text)
+{
+    const QString folder = findCharacter(m_appPath, character);
+    if (folder.isEmpty()) {
+        qCWarning(lcCorvidel).noquote()
+            << QStringLiteral("No character named \"%1\" is installed").arg(character.trimmed());
+        return false;
+    }
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        qCWarning(lcCorvidel).noquote()
+            << QStringLiteral("Nothing for \"%1\" to say").arg(character.trimmed());
+        return false;
+    }
+    m_queue.append(Request{frm, folder, balloon, trimmed});
+    if (!m_run)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_run)
+                startNext();
+        });
+    return true;
+}
+
+void Announcer::startNext()
+{
+    while (!m_run && !m_queue.isEmpty()) {
+        const Request request = m_queue.takeFirst();
+        QString why;
+        auto run = std::make_unique<Run>();
+        run->request = request;
+        if (!Character::load(request.folder, run->character, &why)) {
+            qCWarning(lcCorvidel).noquote() << "The character could not be loaded:" << why;
+            continue;
+        }
+        run->window = std::make_unique<AgentWindow>(run->character, request.balloon == 1);
+        QString bad;
+        if (!run->window->complete(&bad)) {
+            qCWarning(lcCorvidel).noquote()
+                << "The character could not be loaded:" << run->character.folder + bad << "is not a drawing";
+            continue;
+        }
+        m_run = run.release();
+    }
+    if (!m_run)
+        return;
+    Run *r = m_run;
+    r->window->onFirstPaint = [this] { Q_EMIT firstFrame(); };
+
+    // Speech is made on a thread of its own while the character gets attention.
+    r->spoken = std::make_shared<speech::Spoken>();
+    r->id = ++m_runs;
+    QThread *thread = QThread::create([spoken = r->spoken, text = r->request.text, language = m_language,
+                                       id = r->id, self = QPointer<Announcer>(this)] {
+        QString why;
+        const bool ok = speech::synthesize(text, language, *spoken, &why);
+        if (!ok)
+            qCWarning(lcCorvidel).noquote() << "The announcement is silent:" << why;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, ok, id] {
+                Announcer *a = self.data();
+                if (!a || !a->m_run || a->m_run->id != id)
+                    return;
+                Run *m_run = a->m_run;
+                m_run->speechReady = true;
+                m_run->speechOk = ok;
+                if (m_run->waitingForSpeech)
+                    a->speak();
+            },
+            Qt::QueuedConnection);
+    });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+
+    r->steps = {
+        [this] {
+            // Centred on the screen the station's window is on.
+            Run *r = m_run;
+            QScreen *screen = r->request.frm ? r->request.frm->screen() : QGuiApplication::primaryScreen();
+            if (!screen)
+                screen = QGuiApplication::primaryScreen();
+            const QRect area = screen ? screen->geometry() : QRect(0, 0, 800, 600);
+            const QSize size = r->character.size;
+            r->window->move(area.x() + area.width() / 2 - size.width() / 2,
+                            area.y() + area.height() / 2 - size.height() / 2);
+            showFrame(r->character.rest);
+            r->window->show();
+            nextStep();
+        },
+        [this] { play(QStringLiteral("GetAttention")); },
+        [this] { play(QStringLiteral("GetAttentionContinued")); },
+        [this] { play(QStringLiteral("GetAttentionReturn")); },
+        [this] { speak(); },
+        [this] { play(QStringLiteral("Wave")); },
+        [this] { hideAndUnload(); },
+    };
+    nextStep();
+}
+
+void Announcer::nextStep()
+{
+    if (!m_run || m_run->steps.isEmpty())
+        return;
+    const std::function<void()> step = m_run->steps.takeFirst();
+    step();
+}
+
+void Announcer::showFrame(const QString &frame)
+{
+    m_run->window->setFrame(frame);
+    Q_EMIT frameChanged(frame);
+}
+
+void Announcer::play(const QString &name)
+{
+    // A character without this animation simply goes on to the next step.
+    const Animation animation = m_run->character.animations.value(name);
+    const int frameMs = animation.frameMs;
+    int at = 0;
+    for (const QString &frame : animation.frames) {
+        QTimer::singleShot(at, m_run->context.get(), [this, frame] { showFrame(frame); });
+        at += frameMs;
+    }
+    QTimer::singleShot(at, m_run->context.get(), [this] { nextStep(); });
+}
+
+void Announcer::speak()
+{
+    Run *r = m_run;
+    if (!r->speechReady) {
+        r->waitingForSpeech = true;
+        return;
+    }
+    r->waitingForSpeech = false;
+    bool audible = false;
+    if (r->speechOk) {
+        r->wavFile = std::make_unique<QTemporaryFile>(
+            QDir::temp().filePath(QStringLiteral("corvidel-speech-XXXXXX.wav")));
+        if (r->wavFile->open() && r->wavFile->write(r->spoken->wav) == r->spoken->wav.size() &&
+            r->wavFile->flush()) {
+            r->player = std::make_unique<SoundPlayer>();
+            connect(r->player.get(), &SoundPlayer::finished, r->context.get(), [this] {
+                if (!m_run)
+                    return;
+                m_run->soundDone = true;
+                if (m_run->timelineDone)
+                    speechEnded();
+            });
+            r->soundDone = false;
+            const int played = r->player->playFile(r->wavFile->fileName(), false);
+            audible = played == 0;
+            if (!audible) {
+                r->soundDone = true;
+                qCInfo(lcCorvidel).noquote()
+                    << "The announcement is silent: no sound device (" << played << ")";
+            }
+        }
+        r->spoken->wav.clear();
+    }
+    startTimeline(audible);
+}
+
+void Announcer::startTimeline(bool audible)
+{
+    Run *r = m_run;
+    Q_EMIT speaking(audible);
+    QList<speech::Word> words = r->speechOk ? r->spoken->words : QList<speech::Word>();
+    int duration = r->speechOk ? r->spoken->durationMs : 0;
+    const QString &text = r->request.text;
+    if (words.isEmpty()) {
+        // No speech: the words are paced as if spoken, so the mouth and the balloon still go.
+        static const QRegularExpression word(QStringLiteral("\\S+"));
+        int at = 0;
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            words.append(speech::Word{at, int(m.capturedStart()), int(m.capturedLength())});
+            at += 300;
+        }
+        duration = qMax(duration, at);
+    }
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const speech::Word w = words.at(i);
+        const int next = i + 1 < words.size() ? words.at(i + 1).startMs : duration;
+        const int end = qBound(0, w.textPosition + w.length, int(text.size()));
+        QTimer::singleShot(w.startMs, r->context.get(), [this, end] {
+            Run *r = m_run;
+            r->mouthShape = r->mouthShape % (r->character.mouth.size() - 1) + 1;
+            showFrame(r->character.mouth.at(r->mouthShape));
+            r->window->setBalloon(r->request.text.left(end));
+            Q_EMIT balloonChanged(r->window->balloonText());
+        });
+        QTimer::singleShot(w.startMs + qMax(40, (next - w.startMs) * 3 / 5), r->context.get(),
+                           [this] { showFrame(m_run->character.mouth.first()); });
+    }
+    QTimer::singleShot(duration + 20, r->context.get(), [this] {
+        Run *r = m_run;
+        r->window->setBalloon(r->request.text);
+        Q_EMIT balloonChanged(r->window->balloonText());
+        r->timelineDone = true;
+        if (r->soundDone)
+            speechEnded();
+        else
+            // A sound server that never says the sound has ended must not hold the character.
+            QTimer::singleShot(3000, r->context.get(), [this] { speechEnded(); });
+    });
+}
+
+void Announcer::speechEnded()
+{
+    Run *r = m_run;
+    if (!r || r->steps.isEmpty() || !r->timelineDone)
+        return;
+    r->timelineDone = false; // once
+    showFrame(r->character.rest);
+    // The balloon goes when the speaking is over.
+    r->window->setBalloon(QString());
+    nextStep();
+}
+
+void Announcer::hideAndUnload()
+{
+    const Animation hide = m_run->character.animations.value(QStringLiteral("Hide"));
+    int at = 0;
+    for (const QString &frame : hide.frames) {
+        QTimer::singleShot(at, m_run->context.get(), [this, frame] { showFrame(frame); });
+        at += hide.frameMs;
+    }
+    QTimer::singleShot(at, m_run->context.get(), [this] {
+        m_run->window->hide();
+        // Unloaded from the event loop, once the hiding is complete: this very timer belongs to it.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Run *r = std::exchange(m_run, nullptr);
+                r->player.reset();
+                delete r;
+                Q_EMIT unloaded();
+                startNext();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+Announcer &announcer(const QString &appPath)
+{
+    static QPointer<Announcer> one;
+    if (!one)
+        one = new Announcer(appPath, QCoreApplication::instance());
+    return *one;
+}
+
+} // namespace agent
+
+void ShowAgent(QWidget *frm, const QString &appPath, const QString &sCharacter, int iBalloon,
+               const QString &sText)
+{
+    agent::announcer(appPath).announce(frm, sCharacter, iBalloon, sText);
+}
+
+} // namespace corvidel

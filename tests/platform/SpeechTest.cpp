@@ -1,0 +1,73 @@
+#include "platform/Speech.h"
+
+#include "TestSupport.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace corvidel;
+
+namespace {
+
+bool espeakMapped()
+{
+    return test::readAll(QStringLiteral("/proc/self/maps")).contains("libespeak-ng");
+}
+
+int loudSamples(const QByteArray &wav)
+{
+    int loud = 0;
+    for (qsizetype i = 44; i + 1 < wav.size(); i += 2)
+        loud += qAbs(int(qint16(quint8(wav.at(i)) | quint8(wav.at(i + 1)) << 8))) > 1000;
+    return loud;
+}
+
+// The first test of the program: nothing of speech is loaded before the first announcement.
+TEST(Speech, LoadedOnFirstUseAndGivesTheWordsWithTheirTimes)
+{
+    EXPECT_FALSE(espeakMapped());
+    const QString text = QStringLiteral("Please save your work now");
+    speech::Spoken spoken;
+    QString why;
+    ASSERT_TRUE(speech::synthesize(text, QStringLiteral("en"), spoken, &why)) << why.toStdString();
+    EXPECT_TRUE(espeakMapped());
+
+    ASSERT_GT(spoken.wav.size(), 44);
+    EXPECT_TRUE(spoken.wav.startsWith("RIFF"));
+    EXPECT_EQ(spoken.wav.mid(8, 8), QByteArray("WAVEfmt "));
+    EXPECT_GT(loudSamples(spoken.wav), 1000);
+    EXPECT_GT(spoken.durationMs, 500);
+    EXPECT_LT(spoken.durationMs, 10000);
+
+    const QStringList expected = text.split(QLatin1Char(' '));
+    ASSERT_EQ(spoken.words.size(), expected.size());
+    int previous = -1;
+    for (qsizetype i = 0; i < spoken.words.size(); ++i) {
+        const speech::Word &w = spoken.words.at(i);
+        EXPECT_EQ(text.mid(w.textPosition, w.length), expected.at(i));
+        EXPECT_GT(w.startMs, previous);
+        EXPECT_LT(w.startMs, spoken.durationMs);
+        previous = w.startMs;
+    }
+}
+
+TEST(Speech, TheLanguagePicksTheVoiceAndEnglishStandsInForOneWithout)
+{
+    const struct
+    {
+        const char *language;
+        const char *voice;
+    } cases[] = {
+        {"de_DE", "German"}, {"de", "German"}, {"pt-BR", "Portuguese"}, {"zz", "English"}, {"", "English"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        speech::Spoken spoken;
+        ASSERT_TRUE(speech::synthesize(QStringLiteral("Guten Tag"), QLatin1String(c.language), spoken));
+        EXPECT_TRUE(spoken.voice.startsWith(QLatin1String(c.voice))) << spoken.voice.toStdString();
+        EXPECT_GT(loudSamples(spoken.wav), 100);
+        EXPECT_EQ(spoken.words.size(), 2);
+    }
+}
+
+} // namespace
