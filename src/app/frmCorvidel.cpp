@@ -59,11 +59,16 @@ namespace corvidel {
 static void showSystemPassword(Station &st, frmCorvidel &window)
 {
     window.ensureWindow();
-    // "Try It" speaks on this station, with the characters installed for this program.
+    // "Try It" speaks on this station, with the characters installed for this program (unless
+    // the process has put other hooks in place).
     frmCorvidelSystem::AgentHooks &hooks = frmCorvidelSystem::agentHooks();
-    hooks.characters = [appPath = st.gsAppPath] { return agent::installedCharacters(appPath); };
-    hooks.show = [appPath = st.gsAppPath](QWidget *owner, const QString &character, const QString &text,
-                                          bool balloon) { ShowAgent(owner, appPath, character, balloon ? 1 : 0, text); };
+    if (!hooks.characters && !hooks.show) {
+        hooks.characters = [appPath = st.gsAppPath] { return agent::installedCharacters(appPath); };
+        hooks.show = [appPath = st.gsAppPath](QWidget *owner, const QString &character, const QString &text,
+                                              bool balloon) {
+            ShowAgent(owner, appPath, character, balloon ? 1 : 0, text);
+        };
+    }
     frmCorvidelPassword prompt(st, &window, [&st, &window] {
         frmCorvidelSystem console(st, window.winSock(), &window, window.rtfMsgOut, window.fraOutMsg);
         console.exec();
