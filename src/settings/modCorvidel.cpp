@@ -26,14 +26,19 @@ bool sodiumReady()
     return ready;
 }
 
+// Argon2id with two passes over 19 MiB, the commonly recommended minimum: checking it takes a few
+// tens of milliseconds, so the console opens without a visible pause. Each hash carries its own
+// limits, so hashes made with other limits still verify.
+constexpr unsigned long long kHashPasses = 2;
+constexpr size_t kHashMemory = 19u * 1024u * 1024u;
+
 Fault hashSecret(const QString &plainText, QString &hash)
 {
     if (!sodiumReady())
         return {errnum::InvalidProcedureCall, QStringLiteral("The cryptography library cannot start")};
     const QByteArray plain = plainText.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, plain.constData(), plain.size(), kHashPasses, kHashMemory) != 0)
         return {errnum::InvalidProcedureCall, QStringLiteral("Out of memory while hashing the password")};
     hash = QString::fromLatin1(out);
     return {};
