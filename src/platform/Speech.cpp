@@ -109,9 +109,9 @@ QByteArray wavHeader(int dataBytes, int rate)
 bool selectVoice(const Espeak &e, const QString &language)
 {
     const QByteArray name = language.toLower().replace(QLatin1Char('_'), QLatin1Char('-')).toLatin1();
-    espeak_VOICE spec{};
-    spec.languages = name.constData();
-    return e.setVoiceByProperties(&spec) == EE_OK;
+    espeak_VOICE wanted{};
+    wanted.languages = name.constData();
+    return e.setVoiceByProperties(&wanted) == EE_OK;
 }
 
 } // namespace
