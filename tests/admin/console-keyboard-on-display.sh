@@ -10,6 +10,9 @@ for tool in Xvfb xdotool python3; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 0; }
 done
 work=$(mktemp -d)
+# A call to the X server that does not come back (seen once on a loaded machine) is tried again
+# by the loops below instead of holding the test until its time-out.
+xdo() { timeout 5 xdotool "$@"; }
 # Xvfb picks a free display itself: tests run side by side and share /tmp/.X11-unix.
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null > "${TMPDIR:-/tmp}/xvfb-display.$$" &
 pids=($!)
@@ -17,7 +20,7 @@ cleanup() { kill "${pids[@]}" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
 for _ in $(seq 100); do [ -s "${TMPDIR:-/tmp}/xvfb-display.$$" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "${TMPDIR:-/tmp}/xvfb-display.$$")
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 50); do xdo getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 port=47395
 login=$(id -un | tr '[:upper:]' '[:lower:]' | cut -c1-24)
@@ -49,9 +52,9 @@ QT_QPA_PLATFORM=xcb "$station" --config "$work/Corvidel.ini" 2>"$work/stderr.txt
 pid=$!
 pids+=($pid)
 fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
-visible() { xdotool search --onlyvisible --pid $pid --name "$1" 2>/dev/null | head -n 1; }
+visible() { xdo search --onlyvisible --pid $pid --name "$1" 2>/dev/null | head -n 1; }
 waitfor() { local w; for _ in $(seq 100); do w=$(visible "$1"); [ -n "$w" ] && { echo "$w"; return; }; sleep 0.1; done; }
-for _ in $(seq 300); do [ -n "$(xdotool search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -n "$(xdo search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
 kill -0 $pid 2>/dev/null || fail "the station did not start"
 sleep 1
 
@@ -65,22 +68,22 @@ PY
 [ -n "$(waitfor '^Corvidel')" ] || fail "the window did not come up"
 sleep 0.5
 
-xdotool key ctrl+alt+s
+xdo key ctrl+alt+s
 prompt=$(waitfor '^System Password$')
 [ -n "$prompt" ] || fail "Ctrl+Alt+S showed no password prompt"
-xdotool key Return
+xdo key Return
 console=$(waitfor '^Corvidel - System Configuration$')
 [ -n "$console" ] || fail "Enter with no password stored did not open the console"
 sleep 0.5
 # The focus is in the find box: Tab to the list, Tab to the login box.
-xdotool key Tab Tab
-xdotool type --delay 20 kbuser
-xdotool key Tab Tab
-xdotool type --delay 20 "Keyboard User"
-xdotool key alt+a
+xdo key Tab Tab
+xdo type --delay 20 kbuser
+xdo key Tab Tab
+xdo type --delay 20 "Keyboard User"
+xdo key alt+a
 [ -n "$(waitfor '^Corvidel$')" ] || fail "Alt+A asked no question"
 sleep 0.3
-xdotool key alt+y
+xdo key alt+y
 for _ in $(seq 50); do grep -q kbuser "$work/data/CorvidelUsr.dat" && break; sleep 0.1; done
 record=$(tail -c 147 "$work/data/CorvidelUsr.dat" | tr '\r' '|')
 expected=$(printf '002cpxooooooooooooooons%-24s%-40s%-1s%-16s%-12s%16s%-14s|' kbuser "Keyboard User" "" "" "" \
@@ -88,12 +91,12 @@ expected=$(printf '002cpxooooooooooooooons%-24s%-40s%-1s%-16s%-12s%16s%-14s|' kb
 [ "$record" = "$expected" ] || fail "record written: [$record], expected [$expected]"
 for _ in $(seq 50); do grep -q 'ctu|kbuser|updusr|' "$work/heard.txt" 2>/dev/null && break; sleep 0.1; done
 grep -q 'ctu|kbuser|updusr|' "$work/heard.txt" 2>/dev/null || fail "no update notice was broadcast"
-xdotool key Escape
+xdo key Escape
 # Closed: no mapped window of the station carries the console's caption any more.
 console_up() {
   local w
-  for w in $(xdotool search --onlyvisible --pid $pid --name . 2>/dev/null); do
-    case "$(xdotool getwindowname "$w")" in "Corvidel - System Configuration"*) return 0 ;; esac
+  for w in $(xdo search --onlyvisible --pid $pid --name . 2>/dev/null); do
+    case "$(xdo getwindowname "$w")" in "Corvidel - System Configuration"*) return 0 ;; esac
   done
   return 1
 }
