@@ -4,6 +4,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Sound.h"
 #include "platform/Speech.h"
+#include "platform/SpeechHelper.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,9 +17,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QProcess>
 #include <QSvgRenderer>
-#include <QTemporaryFile>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -36,6 +36,8 @@ namespace {
 
 constexpr int kBalloonWidth = 240;
 constexpr int kBalloonGap = 8;
+// How long the character waits for its speech to be made or to start playing.
+constexpr int kSpeechWaitMs = 10000;
 
 } // namespace
 
@@ -175,22 +177,21 @@ private:
     QLabel *m_balloon = nullptr;
 };
 
-// One announcement while it plays. Everything it starts (timers, the speech thread's answer,
-// the sound) is tied to `context`, so unloading cuts all of it at once.
+// One announcement while it plays. Everything it starts (timers, the speech process and its
+// answers) is tied to `context`, so unloading cuts all of it at once.
 struct Announcer::Run
 {
     Request request;
     Character character;
     std::unique_ptr<QObject> context = std::make_unique<QObject>();
     std::unique_ptr<AgentWindow> window;
-    std::unique_ptr<SoundPlayer> player;
-    std::unique_ptr<QTemporaryFile> wavFile;
+    QProcess *speech = nullptr; // owned by context
     QList<std::function<void()>> steps;
-    std::shared_ptr<speech::Spoken> spoken;
-    quint64 id = 0;
+    speech::Spoken spoken; // the timeline only: the sound stays with the speech process
     bool speechReady = false;
     bool speechOk = false;
     bool waitingForSpeech = false;
+    bool waitingForSound = false;
     bool timelineDone = false;
     bool soundDone = true;
     int mouthShape = 0;
@@ -257,32 +258,8 @@ void Announcer::startNext()
         return;
     Run *r = m_run;
     r->window->onFirstPaint = [this] { Q_EMIT firstFrame(); };
-
-    // Speech is made on a thread of its own while the character gets attention.
-    r->spoken = std::make_shared<speech::Spoken>();
-    r->id = ++m_runs;
-    QThread *thread = QThread::create([spoken = r->spoken, text = r->request.text, language = m_language,
-                                       id = r->id, self = QPointer<Announcer>(this)] {
-        QString why;
-        const bool ok = speech::synthesize(text, language, *spoken, &why);
-        if (!ok)
-            qCWarning(lcCorvidel).noquote() << "The announcement is silent:" << why;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, ok, id] {
-                Announcer *a = self.data();
-                if (!a || !a->m_run || a->m_run->id != id)
-                    return;
-                Run *m_run = a->m_run;
-                m_run->speechReady = true;
-                m_run->speechOk = ok;
-                if (m_run->waitingForSpeech)
-                    a->speak();
-            },
-            Qt::QueuedConnection);
-    });
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
+    // The speech is made by a process of its own while the character gets attention.
+    startSpeech();
 
     r->steps = {
         [this] {
@@ -336,48 +313,127 @@ void Announcer::play(const QString &name)
     QTimer::singleShot(at, m_run->context.get(), [this] { nextStep(); });
 }
 
+void Announcer::startSpeech()
+{
+    Run *r = m_run;
+    const QString program = speech::helperProgram(m_appPath);
+    if (program.isEmpty()) {
+        speechFailed(QStringLiteral("the program that speaks is not in %1").arg(m_appPath));
+        return;
+    }
+    r->speech = new QProcess(r->context.get());
+    r->speech->setProcessChannelMode(QProcess::SeparateChannels);
+    // Its diagnostics are not ours to show; what matters comes back on its output.
+    r->speech->setStandardErrorFile(QProcess::nullDevice());
+    connect(r->speech, &QProcess::readyReadStandardOutput, r->context.get(), [this] { readSpeech(); });
+    connect(r->speech, &QProcess::errorOccurred, r->context.get(), [this](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            speechFailed(QStringLiteral("the program that speaks could not start: %1").arg(m_run->speech->errorString()));
+    });
+    connect(r->speech, &QProcess::finished, r->context.get(), [this] {
+        readSpeech();
+        if (!m_run->speechReady)
+            speechFailed(QStringLiteral("the program that speaks ended without a word"));
+        else if (!m_run->soundDone)
+            soundEnded();
+    });
+    r->speech->start(program, {QString::fromLatin1(speech::kHelperOption), m_language});
+    // The text goes through the pipe, never the command line, where any user could read it.
+    r->speech->write(r->request.text.toUtf8().append('\0'));
+}
+
+void Announcer::readSpeech()
+{
+    Run *r = m_run;
+    while (r->speech->canReadLine()) {
+        const QByteArray line = r->speech->readLine(4096).trimmed();
+        const QByteArray word = line.left(line.indexOf(' '));
+        const QList<QByteArray> f = line.split(' ');
+        if (word == "word" && f.size() == 4) {
+            r->spoken.words.append(speech::Word{f[1].toInt(), f[2].toInt(), f[3].toInt()});
+        } else if (word == "voice") {
+            r->spoken.voice = QString::fromUtf8(line.mid(6));
+        } else if (word == "ready" && f.size() == 2 && !r->speechReady) {
+            r->spoken.durationMs = f[1].toInt();
+            r->speechReady = true;
+            r->speechOk = true;
+            if (r->waitingForSpeech)
+                speak();
+        } else if (word == "fail" && !r->speechReady) {
+            speechFailed(QString::fromUtf8(line.mid(5)));
+        } else if (word == "playing" && f.size() == 2 && r->waitingForSound) {
+            r->waitingForSound = false;
+            const int played = f[1].toInt();
+            r->soundDone = played != 0;
+            if (played != 0)
+                qCInfo(lcCorvidel).noquote() << "The announcement is silent: no sound device (" << played << ")";
+            startTimeline(played == 0);
+        } else if (word == "ended") {
+            soundEnded();
+        }
+    }
+}
+
+void Announcer::speechFailed(const QString &why)
+{
+    Run *r = m_run;
+    if (r->speechReady)
+        return;
+    qCWarning(lcCorvidel).noquote() << "The announcement is silent:" << why;
+    if (r->speech)
+        r->speech->kill();
+    r->speechReady = true;
+    r->speechOk = false;
+    r->spoken = speech::Spoken();
+    if (r->waitingForSpeech)
+        speak();
+}
+
+void Announcer::soundEnded()
+{
+    Run *r = m_run;
+    if (r->waitingForSound) {
+        // It ended before it said it played: silent.
+        r->waitingForSound = false;
+        startTimeline(false);
+    }
+    r->soundDone = true;
+    if (r->timelineDone)
+        speechEnded();
+}
+
 void Announcer::speak()
 {
     Run *r = m_run;
     if (!r->speechReady) {
         r->waitingForSpeech = true;
+        // A speech process that hangs must not keep the character on screen.
+        QTimer::singleShot(kSpeechWaitMs, r->context.get(), [this] {
+            speechFailed(QStringLiteral("the program that speaks did not answer"));
+        });
         return;
     }
     r->waitingForSpeech = false;
-    bool audible = false;
-    if (r->speechOk) {
-        r->wavFile = std::make_unique<QTemporaryFile>(
-            QDir::temp().filePath(QStringLiteral("corvidel-speech-XXXXXX.wav")));
-        if (r->wavFile->open() && r->wavFile->write(r->spoken->wav) == r->spoken->wav.size() &&
-            r->wavFile->flush()) {
-            r->player = std::make_unique<SoundPlayer>();
-            connect(r->player.get(), &SoundPlayer::finished, r->context.get(), [this] {
-                if (!m_run)
-                    return;
-                m_run->soundDone = true;
-                if (m_run->timelineDone)
-                    speechEnded();
-            });
-            r->soundDone = false;
-            const int played = r->player->playFile(r->wavFile->fileName(), false);
-            audible = played == 0;
-            if (!audible) {
-                r->soundDone = true;
-                qCInfo(lcCorvidel).noquote()
-                    << "The announcement is silent: no sound device (" << played << ")";
-            }
-        }
-        r->spoken->wav.clear();
+    if (!r->speechOk || r->speech->state() != QProcess::Running) {
+        startTimeline(false);
+        return;
     }
-    startTimeline(audible);
+    // The timeline starts when the sound does, so the mouth keeps time with it.
+    r->waitingForSound = true;
+    r->soundDone = false;
+    r->speech->write("p");
+    QTimer::singleShot(kSpeechWaitMs, r->context.get(), [this] {
+        if (m_run->waitingForSound)
+            soundEnded();
+    });
 }
 
 void Announcer::startTimeline(bool audible)
 {
     Run *r = m_run;
     Q_EMIT speaking(audible);
-    QList<speech::Word> words = r->speechOk ? r->spoken->words : QList<speech::Word>();
-    int duration = r->speechOk ? r->spoken->durationMs : 0;
+    QList<speech::Word> words = r->speechOk ? r->spoken.words : QList<speech::Word>();
+    int duration = r->speechOk ? r->spoken.durationMs : 0;
     const QString &text = r->request.text;
     if (words.isEmpty()) {
         // No speech: the words are paced as if spoken, so the mouth and the balloon still go.
@@ -443,9 +499,7 @@ void Announcer::hideAndUnload()
         QMetaObject::invokeMethod(
             this,
             [this] {
-                Run *r = std::exchange(m_run, nullptr);
-                r->player.reset();
-                delete r;
+                delete std::exchange(m_run, nullptr);
                 Q_EMIT unloaded();
                 startNext();
             },

@@ -89,6 +89,10 @@ private:
     void startNext();
     void nextStep();
     void play(const QString &animation);
+    void startSpeech();
+    void readSpeech();
+    void speechFailed(const QString &why);
+    void soundEnded();
     void speak();
     void startTimeline(bool audible);
     void speechEnded();
@@ -99,7 +103,6 @@ private:
     QString m_language;
     QList<Request> m_queue;
     Run *m_run = nullptr;
-    quint64 m_runs = 0;
 };
 
 // The process's announcer, made on first use.

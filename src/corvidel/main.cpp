@@ -1,6 +1,7 @@
 #include "app/frmCorvidel.h"
 #include "platform/Identity.h"
 #include "platform/Signing.h"
+#include "platform/SpeechHelper.h"
 #include "widgets/QtMessageBox.h"
 
 #include <QApplication>
@@ -84,6 +85,9 @@ int keyCommand(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // The station's speech: a child of its own that never touches the display.
+    if (corvidel::speech::isHelperCommand(argc, argv))
+        corvidel::speech::helperMain(argc, argv);
     if (isKeyCommand(argc, argv))
         return keyCommand(argc, argv);
 

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
@@ -177,6 +178,26 @@ TEST_F(AgentTest, SpeechReachesTheSoundServerWhileTheMouthMoves)
     // Open and closed in turn, more than once.
     EXPECT_GE(watch.mouthFrames.count(QStringLiteral("mouth-closed.svg")), 3);
     EXPECT_GE(watch.mouthFrames.size() - watch.mouthFrames.count(QStringLiteral("mouth-closed.svg")), 3);
+    // Spoken and played by a process of its own: the station never holds the speech library.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(maps.readAll().contains("libespeak-ng"));
+}
+
+TEST_F(AgentTest, WithoutItsSpeakingProgramTheCharacterStillShowsSilently)
+{
+    // A program folder with the characters but without the program that speaks.
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::link(kAppPath + QStringLiteral("agents"), folder.filePath(QStringLiteral("agents"))));
+    agent::Announcer alone(folder.path() + QLatin1Char('/'));
+    Watch watch(alone);
+    ASSERT_TRUE(alone.announce(nullptr, QStringLiteral("corvid"), 1, QStringLiteral("Quiet please")));
+    ASSERT_TRUE(waitFor([&] { return watch.unloads == 1; }, kWholeSequenceMs));
+    EXPECT_EQ(watch.firstFrames, 1);
+    EXPECT_EQ(watch.audible, QList<bool>{false});
+    ASSERT_FALSE(watch.balloon.isEmpty());
+    EXPECT_EQ(watch.balloon.last(), QStringLiteral("Quiet please"));
+    EXPECT_FALSE(watch.mouthFrames.isEmpty());
 }
 
 TEST_F(AgentTest, WithoutASoundServerItStillShowsAndTheBalloonStillReads)
