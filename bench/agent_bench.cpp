@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QTimer>
 #include <QWidget>
 
@@ -43,6 +44,24 @@ struct Memory
     long heap = long((mallinfo2().uordblks + mallinfo2().hblkhd) / 1024); // malloc'd, in use
 };
 
+// Resident KiB of each mapped file, to see which ones the character brought in.
+QMap<QString, long> residentByFile()
+{
+    QMap<QString, long> out;
+    QFile f(QStringLiteral("/proc/self/smaps"));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    QString current;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> w = line.simplified().split(' ');
+        if (w.size() >= 6 && w[0].contains('-'))
+            current = QString::fromUtf8(w[5]);
+        else if (w.size() >= 2 && w[0] == "Rss:" && !current.isEmpty())
+            out[current] += w[1].toLong();
+    }
+    return out;
+}
+
 // Lets events run for `ms` (settles the X connection and deferred deletes).
 void settle(int ms)
 {
@@ -69,6 +88,7 @@ int main(int argc, char **argv)
     station.show();
     settle(500);
     const Memory idle;
+    const QMap<QString, long> idleFiles = residentByFile();
     std::printf("idle station: RSS %ld KiB (anonymous %ld, files %ld), malloc'd %ld KiB\n", idle.rss,
                 idle.anon, idle.file, idle.heap);
 
@@ -95,6 +115,17 @@ int main(int argc, char **argv)
             "%+ld), malloc'd %+ld KiB\n",
             i + 1, firstFrameMs / 1000.0, m.rss - idle.rss, m.anon - idle.anon, m.file - idle.file,
             m.heap - idle.heap);
+    }
+    // With CORVIDEL_BENCH_MAPS set: which mapped files grew, largest first.
+    if (qEnvironmentVariableIsSet("CORVIDEL_BENCH_MAPS")) {
+        const QMap<QString, long> now = residentByFile();
+        QList<QPair<long, QString>> grown;
+        for (auto it = now.begin(); it != now.end(); ++it)
+            if (const long d = it.value() - idleFiles.value(it.key()); d != 0)
+                grown << qMakePair(d, it.key());
+        std::sort(grown.begin(), grown.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+        for (const auto &g : grown)
+            std::printf("  %+6ld KiB %s\n", g.first, qPrintable(g.second));
     }
     if (times.isEmpty())
         return 0;
