@@ -81,6 +81,8 @@ void MessageStore::addEntry(const MessageEntry &entry)
 {
     m_index.add(entry);
     auto *item = new QTreeWidgetItem(QStringList{entry.stamp, entry.file, entry.from, entry.to, entry.group});
+    // A screen reader says the row as the frame's caption does, not as a bare stamp.
+    item->setData(0, Qt::AccessibleTextRole, captionFor(entry, st.gsTimeFormat));
     c.lvMsg->addTopLevelItem(item);
     m_items.append(item);
     selectEntry(int(m_index.count()));
@@ -96,6 +98,9 @@ void MessageStore::listNewMessage(const receive::NewMessage &message)
         item->setToolTip(2, QStringLiteral("Unverified sender: this message carries no valid signature of a "
                                            "trusted administrator"));
         item->setData(2, UnverifiedRole, true);
+        // The mark is a picture: a screen reader says it in words.
+        item->setData(2, Qt::AccessibleTextRole, tr("%1, unverified sender").arg(item->text(2)));
+        item->setData(2, Qt::AccessibleDescriptionRole, item->toolTip(2));
     }
     if (message.showNow) {
         LoadMsgFile();
