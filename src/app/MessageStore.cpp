@@ -163,6 +163,8 @@ void MessageStore::LoadMsgFile()
     st.gsMsgFrom = entry.from;
     st.gsMsgTo = entry.to;
     c.fraIncMsg->setTitle(plainTitle(captionFor(entry, st.gsTimeFormat)));
+    // A screen reader names the text by whom it is from; a change while it has the focus is read.
+    c.rtfMsgIn->setAccessibleName(c.fraIncMsg->title());
 
     const QString file = datagram::trimBlanks(entry.file);
     // Only names inside the Messages folder are ever opened; anything else never loads.
