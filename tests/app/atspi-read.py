@@ -16,6 +16,10 @@ TOOLBAR = ["Create New Message", "Open Message", "Save Message", "Print Current 
 
 def fail(what):
     print("FAIL: " + what)
+    try:
+        print("on the bus: %s" % seen())
+    except Exception as e:
+        print("bus unreadable: %s" % e)
     print("0 passed, 1 failed")
     sys.exit(1)
 
@@ -58,7 +62,8 @@ def main_window():
         return None
     for i in range(app.childCount):
         frame = app.getChildAtIndex(i)
-        if frame.getRole() == pyatspi.ROLE_FRAME and frame.name.startswith("Corvidel"):
+        # Told apart by its message list: its title is set only once it is shown.
+        if frame.getRole() == pyatspi.ROLE_FRAME and any(n.name == "Messages" for n in walk(frame)):
             return frame
     return None
 
@@ -67,9 +72,16 @@ def controls(frame):
     return [(c.getRoleName(), c.name) for c in walk(frame)]
 
 
-frame = wait_for(main_window, 60, "the station's main window did not appear on the accessibility bus")
+def seen():
+    desktop = pyatspi.Registry.getDesktop(0)
+    apps = [desktop.getChildAtIndex(i) for i in range(desktop.childCount)]
+    return [(a.name, [(c.getRoleName(), c.name) for c in a]) for a in apps if a is not None]
+
+
+frame = wait_for(main_window, 20, "the station's main window did not appear on the accessibility bus")
 print("window: %s" % frame.name)
-found = wait_for(lambda: (lambda c: c if all(("push button", n) in c or ("toggle button", n) in c
+BUTTONS = ("push button", "toggle button", "check box")  # the style toggles are checkable
+found = wait_for(lambda: (lambda c: c if all(any((r, n) in c for r in BUTTONS)
                                               for n in TOOLBAR) else None)(controls(main_window())),
                  30, "the toolbar buttons are not all named: %s" % controls(main_window()))
 for role, name in found:
