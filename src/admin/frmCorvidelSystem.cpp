@@ -1196,6 +1196,7 @@ void frmCorvidelSystem::buildControlPage()
             box->setObjectName(i == console::ShellAppAction ? QStringLiteral("comRunApp")
                                                             : QStringLiteral("comPlayWav"));
             (i == console::ShellAppAction ? comRunApp : comPlayWav) = box;
+            box->setAccessibleName(i == console::ShellAppAction ? tr("Program to run") : tr("Sound file to play"));
             left->addWidget(box);
             box->installEventFilter(this);
             box->lineEdit()->installEventFilter(this);
@@ -1218,6 +1219,7 @@ void frmCorvidelSystem::buildControlPage()
     }
     txtMsgBox = new QLineEdit(fraMsgBox);
     txtMsgBox->setObjectName(QStringLiteral("txtMsgBox"));
+    txtMsgBox->setAccessibleName(tr("Message box text"));
     msgLay->addWidget(txtMsgBox, 2, 0, 1, 2);
     left->addWidget(fraMsgBox);
 
@@ -1226,10 +1228,12 @@ void frmCorvidelSystem::buildControlPage()
     auto *agentLay = new QGridLayout(fraAgent);
     comAgent = new QComboBox(fraAgent);
     comAgent->setObjectName(QStringLiteral("comAgent"));
+    comAgent->setAccessibleName(tr("Character"));
     chkBalloon = new QCheckBox(QStringLiteral("Balloon"), fraAgent);
     chkBalloon->setObjectName(QStringLiteral("chkBalloon"));
     txtAgent = new QLineEdit(fraAgent);
     txtAgent->setObjectName(QStringLiteral("txtAgent"));
+    txtAgent->setAccessibleName(tr("Words the character speaks"));
     cmdAgentTest = new QPushButton(QStringLiteral("Try It"), fraAgent);
     cmdAgentTest->setObjectName(QStringLiteral("cmdAgentTest"));
     cmdAgentTest->setAutoDefault(false);

@@ -81,6 +81,8 @@ void MessageStore::addEntry(const MessageEntry &entry)
 {
     m_index.add(entry);
     auto *item = new QTreeWidgetItem(QStringList{entry.stamp, entry.file, entry.from, entry.to, entry.group});
+    // A screen reader says the row as the frame's caption does, not as a bare stamp.
+    item->setData(0, Qt::AccessibleTextRole, captionFor(entry, st.gsTimeFormat));
     c.lvMsg->addTopLevelItem(item);
     m_items.append(item);
     selectEntry(int(m_index.count()));
@@ -96,6 +98,9 @@ void MessageStore::listNewMessage(const receive::NewMessage &message)
         item->setToolTip(2, QStringLiteral("Unverified sender: this message carries no valid signature of a "
                                            "trusted administrator"));
         item->setData(2, UnverifiedRole, true);
+        // The mark is a picture: a screen reader says it in words.
+        item->setData(2, Qt::AccessibleTextRole, tr("%1, unverified sender").arg(item->text(2)));
+        item->setData(2, Qt::AccessibleDescriptionRole, item->toolTip(2));
     }
     if (message.showNow) {
         LoadMsgFile();
@@ -158,6 +163,8 @@ void MessageStore::LoadMsgFile()
     st.gsMsgFrom = entry.from;
     st.gsMsgTo = entry.to;
     c.fraIncMsg->setTitle(plainTitle(captionFor(entry, st.gsTimeFormat)));
+    // A screen reader names the text by whom it is from; a change while it has the focus is read.
+    c.rtfMsgIn->setAccessibleName(c.fraIncMsg->title());
 
     const QString file = datagram::trimBlanks(entry.file);
     // Only names inside the Messages folder are ever opened; anything else never loads.

@@ -476,6 +476,7 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     }
 
     const bool trayless = !m_tray->isAvailable();
+    const bool wasActive = isActiveWindow();
     setVisible(true);
     switch (message->notify) {
     case receive::NotifyMode::Flash:
@@ -498,6 +499,8 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     // first time takes longer than showing the window.
     if (isVisible())
         QGuiApplication::sync();
+    if (message->showNow && isVisible())
+        announceArrival(wasActive);
     if (message->sound.beep)
         modGeneral::Beep(soundPlayer());
     else
@@ -804,6 +807,16 @@ void frmCorvidel::PopUpForm()
     raise();
     activateWindow();
     modGeneral::SetFormTopMost(this, false);
+}
+
+void frmCorvidel::announceArrival(bool wasActive)
+{
+    // The toolkit's bridge passes no alerts on to the accessibility bus; what a screen reader
+    // reads for sure is the control that takes the focus, by its name and its text. A user who
+    // was typing an outgoing message keeps the focus there.
+    if (wasActive && rtfMsgOut->hasFocus())
+        return;
+    rtfMsgIn->setFocus(Qt::OtherFocusReason);
 }
 
 void frmCorvidel::goToTray()

@@ -145,6 +145,8 @@ private:
     void readWorkArea();
     void setUpEndpoint();
     void winSock_DataArrival(const QByteArray &bytes);
+    // Gives the incoming message the focus, so that a screen reader reads it out.
+    void announceArrival(bool wasActive);
     // The signing key and the trusted keys, read once at start-up.
     void loadKeys();
     // A verified control action addressed to this station.

@@ -14,6 +14,12 @@ frmCorvidelCalendar::frmCorvidelCalendar(QLineEdit &date, const QDate &today, QW
     calCalendar = new QCalendarWidget(this);
     calCalendar->setObjectName(QStringLiteral("calCalendar"));
     calCalendar->setSelectedDate(today);
+    calCalendar->setAccessibleName(tr("Scheduled date"));
+    // The calendar's own parts take the focus; they are named after what they choose.
+    if (auto *days = calCalendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview")))
+        days->setAccessibleName(tr("Day"));
+    if (auto *year = calCalendar->findChild<QWidget *>(QStringLiteral("qt_calendar_yearedit")))
+        year->setAccessibleName(tr("Year"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(calCalendar);
     connect(calCalendar, &QCalendarWidget::clicked, this, [this](const QDate &d) {

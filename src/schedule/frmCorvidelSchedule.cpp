@@ -116,6 +116,15 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     cmdSchDelete->setObjectName(QStringLiteral("cmdSchDelete"));
     cmdSchCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdSchCancel->setObjectName(QStringLiteral("cmdSchCancel"));
+    lvSchedule->setAccessibleName(tr("Scheduled messages"));
+    txtDate->setAccessibleName(tr("Date"));
+    txtDate->setAccessibleDescription(tr("The day of a message sent once, as month/day/year"));
+    txtHour->setAccessibleName(tr("Hour"));
+    txtMin->setAccessibleName(tr("Minute"));
+    txtAmPm->setAccessibleName(tr("AM or PM"));
+    vsSetTime->setAccessibleName(tr("Change time"));
+    vsSetTime->setAccessibleDescription(tr("Moves the hour, minute or AM/PM field last entered up or down"));
+    filMsgFile->setAccessibleName(tr("Message file"));
     lblSchMsg = new QLabel(QStringLiteral("Scheduler is not active..."), this);
     lblSchMsg->setObjectName(QStringLiteral("lblSchMsg"));
     lblSchMsg->setTextFormat(Qt::PlainText);

@@ -150,6 +150,10 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
     optSndType[1]->setObjectName(QStringLiteral("optSndType_1"));
     lvSend->setObjectName(QStringLiteral("lvSend"));
     txtFind->setObjectName(QStringLiteral("txtFind"));
+    lvSend->setAccessibleName(tr("Recipients"));
+    lvSend->setAccessibleDescription(tr("The groups or logins to send to; the selected rows receive the message"));
+    txtFind->setAccessibleName(tr("Find recipient"));
+    txtFind->setAccessibleDescription(tr("Selects the first name in the list that starts with what is typed"));
 
     lvSend->setRootIsDecorated(false);
     lvSend->setUniformRowHeights(true);

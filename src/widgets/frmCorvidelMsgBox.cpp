@@ -66,6 +66,9 @@ void frmCorvidelMsgBox::Form_Load()
         imgMsgBox[0]->clear();
 
     lblMsgBox->setText(withLineBreaks(gtMsgBox.sMsg));
+    // Focus rests on the out-of-sight holder, so a screen reader reads the question from it.
+    txtSetFocus->setAccessibleName(lblMsgBox->text());
+    setAccessibleDescription(lblMsgBox->text());
 
     const QString *captions[] = {&gtMsgBox.sBtn1, &gtMsgBox.sBtn2, &gtMsgBox.sBtn3};
     for (int k = 1; k <= 3; ++k) {

@@ -1,6 +1,7 @@
 #include "WindowChecks.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -160,6 +161,26 @@ QStringList tabOrderFaults(QWidget *window, const QStringList &outOfSight)
                               rectText(b);
         }
         previous = w;
+    }
+    return faults;
+}
+
+QStringList unnamedControls(QWidget *window)
+{
+    QStringList faults;
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : widgets) {
+        const QWidget *proxy = w->focusProxy();
+        if (w->window() != window || w->focusPolicy() == Qt::NoFocus || (proxy && !w->isAncestorOf(proxy)) ||
+            insideSomeControl(w, window))
+            continue;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+        // A combo box reports its current text as its name here; what it is for must be set
+        // all the same.
+        const bool combo = qobject_cast<const QComboBox *>(w) != nullptr;
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty() || (combo && w->accessibleName().isEmpty()))
+            faults << nameOf(window) + QStringLiteral(": ") + nameOf(w) + QStringLiteral(" has no accessible name");
     }
     return faults;
 }

@@ -21,4 +21,10 @@ QList<QWidget *> tabChain(QWidget *window);
 // of sight are skipped in that comparison).
 QStringList tabOrderFaults(QWidget *window, const QStringList &outOfSight = {});
 
+// Controls a screen reader could not name: every widget of the window that takes focus, shown
+// or not, whose accessible interface gives no name. Parts of a control (a combo box's editor,
+// a view's viewport) and widgets passing their focus on are left out: the control is what is
+// announced. Each fault names the window and the widget.
+QStringList unnamedControls(QWidget *window);
+
 } // namespace corvidel::test

@@ -1,0 +1,255 @@
+// What a screen reader finds in the station's windows: a name for every control, rows that
+// say what they list, and an incoming message announced when the window pops up.
+#include "StationWindow.h"
+#include "TestSupport.h"
+#include "WindowChecks.h"
+
+#include "admin/frmCorvidelSystem.h"
+#include "app/StationTray.h"
+#include "directory/UsrFile.h"
+#include "platform/Signing.h"
+#include "protocol/Endpoint.h"
+#include "app/MessageStore.h"
+#include "dialogs/frmCorvidelAbout.h"
+#include "dialogs/frmCorvidelOpenFile.h"
+#include "dialogs/frmCorvidelPassword.h"
+#include "dialogs/frmCorvidelSaveFile.h"
+#include "dialogs/frmCorvidelSelColor.h"
+#include "dialogs/frmCorvidelUsrDefaults.h"
+#include "recipients/frmCorvidelSndMsg.h"
+#include "schedule/frmCorvidelCalendar.h"
+#include "schedule/frmCorvidelSchedule.h"
+#include "widgets/frmCorvidelMsgBox.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using namespace corvidel;
+using namespace corvidel::test;
+
+namespace {
+
+std::string unnamed(QWidget &window)
+{
+    window.show();
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
+    return unnamedControls(&window).join(QLatin1Char('\n')).toStdString();
+}
+
+QString accessibleText(QWidget *w, QAccessible::Text t)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(t) : QString();
+}
+
+} // namespace
+
+TEST(AccessibleNames, EveryControlOfEveryWindowHasOne)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("dana"), QStringLiteral("a"));
+    StartedStation s(folder, QStringLiteral("dana"));
+    ASSERT_EQ(s.exitCode, 0);
+    s.st.unsignedNoticeShown = true;
+    s.window.PopUpForm();
+    EXPECT_EQ(unnamed(s.window), "");
+
+    writeAll(QDir(s.st.gsMsgPath).filePath(QStringLiteral("minutes.rtf")), "{\\rtf1 Minutes\\par}");
+    s.window.rtfMsgOut->setPlainText(QStringLiteral("Hello"));
+    s.st.gbMsgUnsent = true;
+    {
+        frmCorvidelSndMsg send(s.st, *s.window.rtfMsgOut, s.window.fraOutMsg, &s.window);
+        EXPECT_EQ(unnamed(send), "");
+        send.reject();
+    }
+    {
+        frmCorvidelAbout about(s.st, &s.window);
+        EXPECT_EQ(unnamed(about), "");
+    }
+    {
+        MsgBoxBlock b{QStringLiteral("screen"),     msgicon::Question, QStringLiteral("Delete the selected message?"),
+                      QStringLiteral("&No"),       QStringLiteral("&Yes"), QStringLiteral("&Cancel"), 0};
+        frmCorvidelMsgBox box(b, {}, &s.st);
+        EXPECT_EQ(unnamed(box), "");
+        box.cmdMsgBox_Click(1);
+    }
+    {
+        frmCorvidelPassword password(s.st, &s.window, [] {});
+        EXPECT_EQ(unnamed(password), "");
+        password.reject();
+    }
+    {
+        frmCorvidelOpenFile open(s.st, &s.window);
+        EXPECT_EQ(unnamed(open), "");
+        open.reject();
+    }
+    {
+        frmCorvidelSaveFile save(s.st, &s.window);
+        EXPECT_EQ(unnamed(save), "");
+        save.reject();
+    }
+    {
+        frmCorvidelSelColor colour(s.st, *s.window.rtfMsgOut, &s.window);
+        EXPECT_EQ(unnamed(colour), "");
+        colour.reject();
+    }
+    {
+        frmCorvidelUsrDefaults defaults(s.st, &s.window, nullptr, nullptr);
+        EXPECT_EQ(unnamed(defaults), "");
+        defaults.reject();
+    }
+    {
+        auto *console = new frmCorvidelSystem(s.st, s.window.winSock(), &s.window, nullptr, nullptr);
+        // Every page, not only the one on top.
+        for (int i = 0; i < console->TabStrip->count(); ++i) {
+            console->TabStrip->setCurrentIndex(i);
+            EXPECT_EQ(unnamed(*console), "") << "console page " << i;
+        }
+        console->hide();
+        delete console;
+    }
+    {
+        frmCorvidelSchedule schedule(s.st, s.window.winSock(), &s.window);
+        EXPECT_EQ(unnamed(schedule), "");
+        schedule.reject();
+    }
+    {
+        QLineEdit date;
+        frmCorvidelCalendar calendar(date, QDate(2026, 12, 12), &s.window);
+        EXPECT_EQ(unnamed(calendar), "");
+        calendar.reject();
+    }
+}
+
+namespace {
+
+constexpr quint16 kPort = 47391; // what StationFolder writes into CorvidelSys.ini
+
+// A station of "ann" with a tray and the given mode and notify mode, and a socket on the
+// shared port that plays the sending station.
+struct Lan
+{
+    StationFolder folder;
+    ScriptedMessageBox box;
+    Station st{box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")}};
+    std::unique_ptr<frmCorvidel> window;
+    Endpoint peer;
+    QList<QByteArray> heard;
+
+    Lan(const QString &mode, const QString &notify, bool trustsKeys = false)
+    {
+        // A station that trusts an administrator's key marks an unsigned message.
+        if (trustsKeys) {
+            signing::KeyPair admin;
+            EXPECT_FALSE(signing::createKeyFile(folder.m_dir.filePath(QStringLiteral("admin.key")), false, admin));
+            writeAll(signing::trustedKeysPath(folder.ini()),
+                     signing::publicLine(admin, QStringLiteral("admin@pc0")).toUtf8() + "\n");
+        }
+        folder.addProfile(QStringLiteral("ann"), mode);
+        UsrRec r;
+        usrRecRead(usrFilePath(folder.data()), 1, r);
+        usrRecWriteOwn(usrFilePath(folder.data()), 1,
+                       {mode, notify, r.groups(), QString(), QStringLiteral("None"), QString(), QString(),
+                        QString(), QString()});
+        QDir().mkpath(folder.data() + QStringLiteral("/Messages"));
+        writeAll(folder.data() + QStringLiteral("/Messages/20261212101010.rtf"),
+                 "{\\rtf1\\ansi Fire drill at {\\b three}\\par}");
+        peer.bind(kPort);
+        QObject::connect(&peer, &Endpoint::datagramReceived, [this](const QByteArray &b) { heard.append(b); });
+        window = std::make_unique<frmCorvidel>(st, StartUpOptions{folder.ini(), QString()});
+        window->trayIcon()->setAvailability([] { return true; });
+        EXPECT_EQ(window->Form_Load(), 0);
+    }
+    void send(const QString &text)
+    {
+        const qsizetype before = heard.size();
+        peer.send(text);
+        ASSERT_TRUE(waitFor([&] { return heard.size() > before; }));
+        QCoreApplication::processEvents();
+    }
+};
+
+// The name of a cell as the view's accessible table gives it; the view's rows are laid out first.
+QString cellName(QAbstractItemView *view, int row, int column)
+{
+    view->doItemsLayout();
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface *table = face ? face->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(row, column) : nullptr;
+    return cell ? cell->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+TEST(AccessibleRows, MessagesSayWhomTheyAreFromAndTheUnverifiedMarkInWords)
+{
+    Lan lan(QStringLiteral("c"), QStringLiteral("n"), true);
+    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    QTreeWidget *list = lan.window->lvMsg;
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_TRUE(cellName(list, 0, 0).startsWith(QStringLiteral("Incoming Message from admin, "))) << cellName(list, 0, 0).toStdString();
+    EXPECT_EQ(cellName(list, 0, 1).toStdString(), "20261212101010.rtf");
+    ASSERT_TRUE(list->topLevelItem(0)->data(2, MessageStore::UnverifiedRole).toBool());
+    EXPECT_EQ(cellName(list, 0, 2).toStdString(), "admin, unverified sender");
+}
+
+TEST(AccessibleRows, RecipientListsSayTheirNames)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("dana"), QStringLiteral("a"));
+    folder.addProfile(QStringLiteral("eric"), QStringLiteral("c"));
+    StartedStation s(folder, QStringLiteral("dana"));
+    ASSERT_EQ(s.exitCode, 0);
+    s.window.PopUpForm();
+    s.window.rtfMsgOut->setPlainText(QStringLiteral("Hello"));
+    s.st.gbMsgUnsent = true;
+    frmCorvidelSndMsg send(s.st, *s.window.rtfMsgOut, s.window.fraOutMsg, &s.window);
+    send.show();
+    ASSERT_TRUE(waitFor([&] { return send.isVisible(); }));
+    send.findChild<QRadioButton *>(QStringLiteral("optSndType_1"))->click();
+    ASSERT_GE(send.lvSend->topLevelItemCount(), 2);
+    QStringList names;
+    for (int row = 0; row < send.lvSend->topLevelItemCount(); ++row)
+        names << cellName(send.lvSend, row, 0);
+    EXPECT_TRUE(names.contains(QStringLiteral("dana"))) << names.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("eric"))) << names.join(QLatin1Char(',')).toStdString();
+    send.reject();
+}
+
+TEST(Announcement, APoppedUpMessageTakesTheFocusWithItsSenderAsName)
+{
+    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
+    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    frmCorvidel &w = *lan.window;
+    ASSERT_TRUE(waitFor([&] { return w.isVisible() && QApplication::focusWidget() == w.rtfMsgIn; }));
+    EXPECT_EQ(accessibleText(w.rtfMsgIn, QAccessible::Name), w.fraIncMsg->title());
+    EXPECT_TRUE(w.fraIncMsg->title().startsWith(QStringLiteral("Incoming Message from admin, ")));
+    // What a screen reader reads next: the text itself.
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(w.rtfMsgIn)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()).trimmed().toStdString(), "Fire drill at three");
+}
+
+TEST(Announcement, AnAdministratorTypingAMessageKeepsTheFocus)
+{
+    Lan lan(QStringLiteral("a"), QStringLiteral("p"));
+    frmCorvidel &w = *lan.window;
+    w.PopUpForm();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.rtfMsgOut->setFocus();
+    ASSERT_TRUE(waitFor([&] { return w.rtfMsgOut->hasFocus(); }));
+    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    ASSERT_TRUE(waitFor([&] { return w.rtfMsgIn->toPlainText().contains(QStringLiteral("three")); }));
+    EXPECT_TRUE(w.rtfMsgOut->hasFocus());
+    EXPECT_EQ(accessibleText(w.rtfMsgIn, QAccessible::Name), w.fraIncMsg->title());
+    EXPECT_TRUE(w.fraIncMsg->title().startsWith(QStringLiteral("Incoming Message from admin, ")));
+}
