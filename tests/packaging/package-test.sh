@@ -56,6 +56,11 @@ if ! appstreamcli validate-tree --no-net "$root" > "$work/appstream.log" 2>&1; t
     fail "appstreamcli validate-tree"
   fi
 fi
+# What the station opens at run time, which dpkg-shlibdeps cannot see.
+depends=$(dpkg-deb -f "$deb" Depends)
+for p in libcanberra0 libespeak-ng1 espeak-ng-data sound-theme-freedesktop; do
+  grep -Eq "(^|, )$p( |,|$)" <<< "$depends" || fail "Depends lacks $p: $depends"
+done
 # The file in /etc is the admin's to change: a conffile.
 dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null | grep -qx /etc/xdg/autostart/corvidel.desktop ||
   fail "/etc/xdg/autostart/corvidel.desktop is not a conffile"
