@@ -32,6 +32,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -339,6 +340,11 @@ int frmCorvidel::Form_Load()
             qCCritical(lcCorvidel).noquote() << outcome.fault.description;
         return endStartUp(startUpMessage(outcome.stop), exitCode);
     }
+
+    // Where the program's own sounds and characters came from, for whoever checks an installation.
+    const QStringList sounds = QDir(st.gsAppPath).entryList({QStringLiteral("*.wav")}, QDir::Files);
+    qCInfo(lcCorvidel).noquote() << "Program folder" << st.gsAppPath << "- sounds:" << sounds.join(u", ")
+                                 << "- characters:" << agent::installedCharacters(st.gsAppPath).join(u", ");
 
     if (!GetUserSettings())
         return 6;
