@@ -84,7 +84,8 @@ frmCorvidelUsrDefaults::frmCorvidelUsrDefaults(Station &station, QWidget *mainWi
     setTabOrder(cmdOk, cmdCancel);
     comWavFil->setInsertPolicy(QComboBox::NoInsert);
     comFontSize->setInsertPolicy(QComboBox::NoInsert);
-    comFontSize->setAccessibleName(QStringLiteral("Font Size"));
+    comFontSize->setAccessibleName(tr("Font Size"));
+
     comFontSize->addItems({QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
                            QStringLiteral("18"), QStringLiteral("24")});
 
@@ -246,10 +247,10 @@ void frmCorvidelUsrDefaults::cmdOk_Click()
     if (!validFontSize(size)) {
         st.gtMsgBox = {QStringLiteral("popup"),
                        msgicon::Exclamation,
-                       QStringLiteral("The font size must be a whole number from %1 to %2...")
+                       tr("The font size must be a whole number from %1 to %2...")
                            .arg(MinFontSize)
                            .arg(MaxFontSize),
-                       QStringLiteral("&OK"),
+                       tr("&OK"),
                        QString(),
                        QString(),
                        0};
