@@ -12,9 +12,12 @@
 namespace corvidel::console {
 
 inline constexpr QLatin1String PerformText{QT_TRANSLATE_NOOP("corvidel::console", "Perform the function...")};
-inline constexpr QLatin1String AppRequiredText{QT_TRANSLATE_NOOP("corvidel::console", "Application file required...")};
-inline constexpr QLatin1String WavRequiredText{QT_TRANSLATE_NOOP("corvidel::console", "Wav file required...")};
-inline constexpr QLatin1String MsgTextRequiredText{QT_TRANSLATE_NOOP("corvidel::console", "Message text required...")};
+inline constexpr QLatin1String AppRequiredText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Application file required...")};
+inline constexpr QLatin1String WavRequiredText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Wav file required...")};
+inline constexpr QLatin1String MsgTextRequiredText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Message text required...")};
 
 inline constexpr int ControlActionCount = 8;
 inline constexpr int ShellAppAction = 4;

@@ -350,8 +350,7 @@ void frmCorvidelSystem::gsDefFrmSiz(const QString &sMode)
 
 int frmCorvidelSystem::askQuestion(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("system"), msgicon::Question, text, tr("&No"),
-                   tr("&Yes"),   QString(),         0};
+    st.gtMsgBox = {QStringLiteral("system"), msgicon::Question, text, tr("&No"), tr("&Yes"), QString(), 0};
     const int answer = st.msgBox->ownBox(st.gtMsgBox);
     takeBackFocus();
     return answer;
@@ -637,8 +636,13 @@ void frmCorvidelSystem::SendUpdate()
     if (!st.signingKey && !st.unsignedNoticeShown) {
         // Said once: without a key every station refuses the reload this asks for.
         st.unsignedNoticeShown = true;
-        st.gtMsgBox = {QStringLiteral("system"), msgicon::Information, unsignedCommandsNotice(),
-                       tr("&OK"), QString(), QString(), 0};
+        st.gtMsgBox = {QStringLiteral("system"),
+                       msgicon::Information,
+                       unsignedCommandsNotice(),
+                       tr("&OK"),
+                       QString(),
+                       QString(),
+                       0};
         st.msgBox->ownBox(st.gtMsgBox);
     }
     m_winSock.setUp();
@@ -828,23 +832,21 @@ void frmCorvidelSystem::buildSystemPage()
     auto *page = fraSystem;
     auto *top = new QGridLayout;
     ui->laySystem->addLayout(top);
-    top->addWidget(optionFrame(page, tr("Signature Type"), optSignature,
-                               tr("Login Name"), tr("Computer Name"),
-                               QStringLiteral("optSignature")),
+    top->addWidget(optionFrame(page, tr("Signature Type"), optSignature, tr("Login Name"),
+                               tr("Computer Name"), QStringLiteral("optSignature")),
                    0, 0);
-    top->addWidget(optionFrame(page, tr("Profile Type"), optProfile, tr("Login Name"),
-                               tr("Computer Name"), QStringLiteral("optProfile")),
+    top->addWidget(optionFrame(page, tr("Profile Type"), optProfile, tr("Login Name"), tr("Computer Name"),
+                               QStringLiteral("optProfile")),
                    0, 1);
-    top->addWidget(optionFrame(page, tr("Time Format"), optTime, tr("12 hr"),
-                               tr("24 hr"), QStringLiteral("optTime")),
-                   0, 2);
+    top->addWidget(
+        optionFrame(page, tr("Time Format"), optTime, tr("12 hr"), tr("24 hr"), QStringLiteral("optTime")), 0,
+        2);
 
     auto *fraPassword = new QGroupBox(tr("System Configuration Password"), page);
     auto *pwGrid = new QGridLayout(fraPassword);
-    txtUsrPassword =
-        labelledEdit(fraPassword, pwGrid, 0, tr("Password"), QStringLiteral("txtUsrPassword"));
-    txtUsrPasswordConfirm = labelledEdit(fraPassword, pwGrid, 1, tr("Confirm"),
-                                         QStringLiteral("txtUsrPasswordConfirm"));
+    txtUsrPassword = labelledEdit(fraPassword, pwGrid, 0, tr("Password"), QStringLiteral("txtUsrPassword"));
+    txtUsrPasswordConfirm =
+        labelledEdit(fraPassword, pwGrid, 1, tr("Confirm"), QStringLiteral("txtUsrPasswordConfirm"));
     chkRemovePassword = new QCheckBox(tr("Remove the password"), fraPassword);
     chkRemovePassword->setObjectName(QStringLiteral("chkRemovePassword"));
     pwGrid->addWidget(chkRemovePassword, 2, 0, 1, 2);
@@ -852,8 +854,7 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraCtlCode = new QGroupBox(tr("LAN PC Control Password"), page);
     auto *ccGrid = new QGridLayout(fraCtlCode);
-    txtCtlCode =
-        labelledEdit(fraCtlCode, ccGrid, 0, tr("Password"), QStringLiteral("txtCtlCode"));
+    txtCtlCode = labelledEdit(fraCtlCode, ccGrid, 0, tr("Password"), QStringLiteral("txtCtlCode"));
     txtCtlCodeConfirm =
         labelledEdit(fraCtlCode, ccGrid, 1, tr("Confirm"), QStringLiteral("txtCtlCodeConfirm"));
     top->addWidget(fraCtlCode, 1, 1);
@@ -863,8 +864,8 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraMessages = new QGroupBox(tr("Messages"), page);
     auto *msgGrid = new QGridLayout(fraMessages);
-    txtRetention = labelledEdit(fraMessages, msgGrid, 0, tr("Retention Days"),
-                                QStringLiteral("txtRetention"));
+    txtRetention =
+        labelledEdit(fraMessages, msgGrid, 0, tr("Retention Days"), QStringLiteral("txtRetention"));
     chkShoRecent = new QCheckBox(tr("Show most recent message 1st"), fraMessages);
     chkShoRecent->setObjectName(QStringLiteral("chkShoRecent"));
     msgGrid->addWidget(chkShoRecent, 1, 0, 1, 2);
@@ -872,8 +873,7 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraScheduler = new QGroupBox(tr("Scheduler Pc"), page);
     auto *schGrid = new QGridLayout(fraScheduler);
-    txtSchedulerPc =
-        labelledEdit(fraScheduler, schGrid, 0, tr("PC Name"), QStringLiteral("txtSchedulerPc"));
+    txtSchedulerPc = labelledEdit(fraScheduler, schGrid, 0, tr("PC Name"), QStringLiteral("txtSchedulerPc"));
     cmdCurrentPc = new QPushButton(tr("Get Current"), fraScheduler);
     cmdCurrentPc->setObjectName(QStringLiteral("cmdCurrentPc"));
     schGrid->addWidget(cmdCurrentPc, 0, 2);
@@ -881,10 +881,9 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *fraDefaults = new QGroupBox(tr("New User Defaults"), page);
     auto *defLay = new QHBoxLayout(fraDefaults);
-    defLay->addWidget(optionFrame(fraDefaults, tr("User"), optDefUsrMode, tr("Admin"),
-                                  tr("Client"), QStringLiteral("optDefUsrMode")));
-    defLay->addWidget(optionFrame(fraDefaults, tr("Notify"), optDefUsrNotify,
-                                  tr("Flash"), tr("PopUp"),
+    defLay->addWidget(optionFrame(fraDefaults, tr("User"), optDefUsrMode, tr("Admin"), tr("Client"),
+                                  QStringLiteral("optDefUsrMode")));
+    defLay->addWidget(optionFrame(fraDefaults, tr("Notify"), optDefUsrNotify, tr("Flash"), tr("PopUp"),
                                   QStringLiteral("optDefUsrNotify")));
     auto *checks = new QVBoxLayout;
     chkDefUsrList = new QCheckBox(tr("User Send List"), fraDefaults);
@@ -1205,8 +1204,7 @@ void frmCorvidelSystem::buildControlPage()
     fraMsgBox = new QGroupBox(page);
     fraMsgBox->setObjectName(QStringLiteral("fraMsgBox"));
     auto *msgLay = new QGridLayout(fraMsgBox);
-    const QStringList icons{tr("Information"), tr("Exclamation"),
-                            tr("Critical"), tr("Question")};
+    const QStringList icons{tr("Information"), tr("Exclamation"), tr("Critical"), tr("Question")};
     for (int i = 0; i < 4; ++i) {
         optMsgBox[i] = new QRadioButton(icons[i], fraMsgBox);
         optMsgBox[i]->setObjectName(QStringLiteral("optMsgBox_%1").arg(i));

@@ -253,9 +253,11 @@ void frmCorvidel::ensureWindow()
     {
         const char *caption;
         int twips;
-    } columns[] = {
-        {QT_TR_NOOP("Msg Stamp"), 1430}, {QT_TR_NOOP("Msg File"), 1660}, {QT_TR_NOOP("Msg From"), 1400},
-        {QT_TR_NOOP("Msg To"), 1430},    {QT_TR_NOOP("Msg Group"), 1600}};
+    } columns[] = {{QT_TR_NOOP("Msg Stamp"), 1430},
+                   {QT_TR_NOOP("Msg File"), 1660},
+                   {QT_TR_NOOP("Msg From"), 1400},
+                   {QT_TR_NOOP("Msg To"), 1430},
+                   {QT_TR_NOOP("Msg Group"), 1600}};
     QStringList captions;
     for (const auto &c : columns)
         captions << tr(c.caption);
@@ -286,13 +288,8 @@ frmCorvidel::~frmCorvidel() = default;
 int frmCorvidel::endStartUp(const QString &message, int exitCode)
 {
     QApplication::restoreOverrideCursor();
-    st.gtMsgBox = {QStringLiteral("screen"),
-                   msgicon::Information,
-                   message,
-                   tr("&OK"),
-                   QString(),
-                   QString(),
-                   0};
+    st.gtMsgBox = {
+        QStringLiteral("screen"), msgicon::Information, message, tr("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return exitCode;
@@ -340,7 +337,6 @@ int frmCorvidel::Form_Load()
         if (outcome.fault)
             qCCritical(lcCorvidel).noquote() << outcome.fault.description;
         return endStartUp(translatedStartUpMessage(outcome.stop), exitCode);
-
     }
 
     if (!GetUserSettings())
@@ -664,8 +660,7 @@ bool frmCorvidel::GetUserSettings()
 void frmCorvidel::SetUsrForm()
 {
     const bool admin = st.gsUsrMode == QLatin1String("a");
-    m_tray->show(admin ? imgAdmin() : imgClient(),
-                 admin ? tr("Corvidel Admin") : tr("Corvidel Client"));
+    m_tray->show(admin ? imgAdmin() : imgClient(), admin ? tr("Corvidel Admin") : tr("Corvidel Client"));
     if (ui)
         layOutForMode();
 }
@@ -956,7 +951,6 @@ void frmCorvidel::broadcastPrepared()
                 m_winSock->send(signForSending(st, st.gsSendList[i]));
         }
         fraOutMsg->setTitle(tr("Outgoing Message - Sent"));
-
     }
     st.gsSendList.clear();
     st.giSendCount = 0;

@@ -16,21 +16,29 @@ namespace {
 
 struct Options
 {
-    QCommandLineOption config{QStringLiteral("config"), QCoreApplication::translate("Station", "Use this local Corvidel.ini and look nowhere else."),
-                              QCoreApplication::translate("Station", "file")};
-    QCommandLineOption noDialogs{QStringLiteral("no-dialogs"),
-                                 QCoreApplication::translate("Station", "Show no dialogs: write their texts to standard error "
-                                                                        "and take their first button.")};
+    QCommandLineOption config{
+        QStringLiteral("config"),
+        QCoreApplication::translate("Station", "Use this local Corvidel.ini and look nowhere else."),
+        QCoreApplication::translate("Station", "file")};
+    QCommandLineOption noDialogs{
+        QStringLiteral("no-dialogs"),
+        QCoreApplication::translate("Station", "Show no dialogs: write their texts to standard error "
+                                               "and take their first button.")};
     QCommandLineOption newKey{QStringLiteral("new-signing-key"),
-                              QCoreApplication::translate("Station", "Make this user's signing key for control commands and "
-                                                                     "print the line that stations add to their trusted-keys file.")};
-    QCommandLineOption force{QStringLiteral("force"), QCoreApplication::translate("Station", "With --new-signing-key: replace an existing key.")};
-    QCommandLineOption publicKey{QStringLiteral("public-key"),
-                                 QCoreApplication::translate("Station", "Print the trusted-keys line of this user's signing key.")};
+                              QCoreApplication::translate(
+                                  "Station", "Make this user's signing key for control commands and "
+                                             "print the line that stations add to their trusted-keys file.")};
+    QCommandLineOption force{
+        QStringLiteral("force"),
+        QCoreApplication::translate("Station", "With --new-signing-key: replace an existing key.")};
+    QCommandLineOption publicKey{
+        QStringLiteral("public-key"),
+        QCoreApplication::translate("Station", "Print the trusted-keys line of this user's signing key.")};
 
     void addTo(QCommandLineParser &parser)
     {
-        parser.setApplicationDescription(QCoreApplication::translate("Station", "Corvidel LAN messaging station."));
+        parser.setApplicationDescription(
+            QCoreApplication::translate("Station", "Corvidel LAN messaging station."));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({config, noDialogs, newKey, force, publicKey});
@@ -60,7 +68,8 @@ int keyCommand(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     setApplicationNames();
-    corvidel::installTranslations(app, corvidel::modGeneral::GetAppPath(QCoreApplication::applicationDirPath()));
+    corvidel::installTranslations(app,
+                                  corvidel::modGeneral::GetAppPath(QCoreApplication::applicationDirPath()));
     QCommandLineParser parser;
     Options o;
     o.addTo(parser);
@@ -78,10 +87,11 @@ int keyCommand(int argc, char **argv)
     const corvidel::Identity id = corvidel::Identity::fromSystem();
     const QString comment = id.login + QLatin1Char('@') + id.host;
     if (parser.isSet(o.newKey))
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QCoreApplication::translate(
-                                    "Station", "Made %1. Add this line to the trusted-keys file of each station:")
-                                    .arg(path)));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate(
+                           "Station", "Made %1. Add this line to the trusted-keys file of each station:")
+                           .arg(path)));
     std::printf("%s\n", qPrintable(corvidel::signing::publicLine(key, comment)));
     return 0;
 }

@@ -89,13 +89,8 @@ void frmCorvidelSaveFile::filMsgFile_DblClick()
 
 void frmCorvidelSaveFile::refuse(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("openfile"),
-                   msgicon::Exclamation,
-                   text,
-                   tr("&OK"),
-                   QString(),
-                   QString(),
-                   0};
+    st.gtMsgBox = {
+        QStringLiteral("openfile"), msgicon::Exclamation, text, tr("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
     txtFileName->setFocus(Qt::OtherFocusReason);
     txtFileName->selectAll();
@@ -116,7 +111,8 @@ void frmCorvidelSaveFile::cmdSave_Click()
     const QFileInfo existing(QDir(st.gsMsgPath).filePath(name));
     if (existing.exists() || existing.isSymLink()) {
         if (isInstantMessageName(name) || messagefiles::isHidden(st.gsMsgPath, name) || !existing.isFile()) {
-            refuse(tr("This is a sent message file and cannot be replaced...") + QStringLiteral("\r\r") + name);
+            refuse(tr("This is a sent message file and cannot be replaced...") + QStringLiteral("\r\r") +
+                   name);
             return;
         }
         st.gtMsgBox = {QStringLiteral("openfile"),

@@ -245,15 +245,14 @@ void frmCorvidelUsrDefaults::cmdOk_Click()
 {
     const QString size = comFontSize->currentText();
     if (!validFontSize(size)) {
-        st.gtMsgBox = {QStringLiteral("popup"),
-                       msgicon::Exclamation,
-                       tr("The font size must be a whole number from %1 to %2...")
-                           .arg(MinFontSize)
-                           .arg(MaxFontSize),
-                       tr("&OK"),
-                       QString(),
-                       QString(),
-                       0};
+        st.gtMsgBox = {
+            QStringLiteral("popup"),
+            msgicon::Exclamation,
+            tr("The font size must be a whole number from %1 to %2...").arg(MinFontSize).arg(MaxFontSize),
+            tr("&OK"),
+            QString(),
+            QString(),
+            0};
         st.msgBox->ownBox(st.gtMsgBox);
         comFontSize->setFocus(Qt::OtherFocusReason);
         comFontSize->lineEdit()->selectAll();

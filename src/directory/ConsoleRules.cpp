@@ -7,7 +7,8 @@ namespace corvidel::console {
 
 QString translated(QLatin1String source)
 {
-    return QCoreApplication::translate("corvidel::console", QByteArray(source.data(), source.size()).constData());
+    return QCoreApplication::translate("corvidel::console",
+                                       QByteArray(source.data(), source.size()).constData());
 }
 
 UsrButtons usrButtons(UsrButtonMode mode)
@@ -55,9 +56,14 @@ AddDecision decideAdd(const QString &usrPath, const QString &typedLogin)
 UsrCaptions usrCaptions(const QString &profileType)
 {
     if (profileType == QLatin1String("computer"))
-        return {QCoreApplication::translate("corvidel::console", "Computer"), QCoreApplication::translate("corvidel::console", "Description"), QCoreApplication::translate("corvidel::console", "Computer"),
+        return {QCoreApplication::translate("corvidel::console", "Computer"),
+                QCoreApplication::translate("corvidel::console", "Description"),
+                QCoreApplication::translate("corvidel::console", "Computer"),
                 QCoreApplication::translate("corvidel::console", "Desc")};
-    return {QCoreApplication::translate("corvidel::console", "Login"), QCoreApplication::translate("corvidel::console", "Name"), QCoreApplication::translate("corvidel::console", "Login"), QCoreApplication::translate("corvidel::console", "Name")};
+    return {QCoreApplication::translate("corvidel::console", "Login"),
+            QCoreApplication::translate("corvidel::console", "Name"),
+            QCoreApplication::translate("corvidel::console", "Login"),
+            QCoreApplication::translate("corvidel::console", "Name")};
 }
 
 QString profileCountText(int count)
@@ -151,8 +157,8 @@ QString nextBackupGeneration(const QString &counter)
 
 QString backupConfirmationText(const QStringList &notCopied)
 {
-    QString text =
-        QCoreApplication::translate("corvidel::console", "Backup data files have been created in the shared Corvidel\\backup folder.");
+    QString text = QCoreApplication::translate(
+        "corvidel::console", "Backup data files have been created in the shared Corvidel\\backup folder.");
     if (!notCopied.isEmpty()) {
         text += QStringLiteral("\r\r") + QCoreApplication::translate("corvidel::console", "Not copied:");
         for (const QString &line : notCopied)

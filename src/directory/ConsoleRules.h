@@ -18,8 +18,10 @@ namespace corvidel::console {
 // source texts.
 QString translated(QLatin1String source);
 
-inline constexpr QLatin1String UsrExistsText{QT_TRANSLATE_NOOP("corvidel::console", "This user profile already exist...")};
-inline constexpr QLatin1String GroupsQuestionText{QT_TRANSLATE_NOOP("corvidel::console", "Update global groups...")};
+inline constexpr QLatin1String UsrExistsText{
+    QT_TRANSLATE_NOOP("corvidel::console", "This user profile already exist...")};
+inline constexpr QLatin1String GroupsQuestionText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Update global groups...")};
 inline constexpr QLatin1String ProfileCountText{QT_TRANSLATE_NOOP("corvidel::console", "Total Profiles - ")};
 
 // The profile page's button modes and what each enables.
@@ -108,11 +110,16 @@ NewUserDefaults newUserDefaults(const QString &mode, const QString &notify, cons
 
 // --- Global configuration ---
 
-inline constexpr QLatin1String PortNotNumericText{QT_TRANSLATE_NOOP("corvidel::console", "UPD Socket must be a numeric value")};
-inline constexpr QLatin1String PasswordMismatchText{QT_TRANSLATE_NOOP("corvidel::console", "Password did not confirmed.")};
-inline constexpr QLatin1String ControlCodeMismatchText{QT_TRANSLATE_NOOP("corvidel::console", "Control password did not confirmed.")};
-inline constexpr QLatin1String RetentionNotNumericText{QT_TRANSLATE_NOOP("corvidel::console", "Msg Retention Days must be a numeric value")};
-inline constexpr QLatin1String GlobalQuestionText{QT_TRANSLATE_NOOP("corvidel::console", "Update global system configuration...")};
+inline constexpr QLatin1String PortNotNumericText{
+    QT_TRANSLATE_NOOP("corvidel::console", "UPD Socket must be a numeric value")};
+inline constexpr QLatin1String PasswordMismatchText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Password did not confirmed.")};
+inline constexpr QLatin1String ControlCodeMismatchText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Control password did not confirmed.")};
+inline constexpr QLatin1String RetentionNotNumericText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Msg Retention Days must be a numeric value")};
+inline constexpr QLatin1String GlobalQuestionText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Update global system configuration...")};
 
 // Digits only once the surrounding blanks are gone, within [min, max]. Signs, decimal points
 // and exponents are refused: a station given such a port goes deaf, such a retention purges

@@ -51,7 +51,6 @@ QString errorReportText(const QString &where, int number, const QString &descrip
         .arg(where, num, translatedDescription(description));
 }
 
-
 void reportError(MessageBox &box, const QString &where, const Fault &fault)
 {
     box.standardBox(errorReportText(where, fault.number, fault.description), QStringLiteral("Corvidel"),

@@ -12,7 +12,8 @@ QString installTranslations(QCoreApplication &app, const QString &appPath)
     const QLocale locale = QLocale::system();
     QString loaded;
     auto *own = new QTranslator(&app);
-    if (own->load(locale, QStringLiteral("corvidel"), QStringLiteral("_"), appPath + QStringLiteral("translations"))) {
+    if (own->load(locale, QStringLiteral("corvidel"), QStringLiteral("_"),
+                  appPath + QStringLiteral("translations"))) {
         QCoreApplication::installTranslator(own);
         loaded = own->filePath();
     } else {

@@ -153,7 +153,6 @@ void frmCorvidelSndMsg::cmdSend_Click()
     if (fraOutMsg)
         fraOutMsg->setTitle(tr("Outgoing Message"));
 
-
     // One reading for the file name, the date and the time, so they never disagree; a stamp
     // moved on to a free name moves the "From:" line with it.
     QDateTime stamp = st.now();

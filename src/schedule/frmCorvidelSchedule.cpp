@@ -43,9 +43,12 @@ const char *const kColumns[] = {QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule
                                 QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Message File")};
 // The weekday boxes' captions; the records keep the English names (schDayName).
 [[maybe_unused]] const char *const kDayCaptions[] = {
-    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Sun"), QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Mon"),
-    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Tue"), QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Wed"),
-    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Thu"), QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Fri"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Sun"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Mon"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Tue"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Wed"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Thu"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Fri"),
     QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Sat")};
 constexpr int kColumnTwips[] = {850, 1100, 600, 900, 1200, 600, 1200, 3435};
 
@@ -647,8 +650,7 @@ void frmCorvidelSchedule::SchRecDsp()
 
 bool frmCorvidelSchedule::confirm(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("schedule"), msgicon::Question, text, tr("&No"),
-                   tr("&Yes"),     QString(),         0};
+    st.gtMsgBox = {QStringLiteral("schedule"), msgicon::Question, text, tr("&No"), tr("&Yes"), QString(), 0};
     return st.msgBox->ownBox(st.gtMsgBox) == 2;
 }
 

@@ -113,16 +113,18 @@ QString startUpMessage(StartUpStop stop)
 {
     switch (stop) {
     case StartUpStop::MissingLocalIni:
-        return QString::fromLatin1(
-            QT_TRANSLATE_NOOP("corvidel::StartUp", "The local Corvidel.ini file is missing.  The program will exit."));
+        return QString::fromLatin1(QT_TRANSLATE_NOOP(
+            "corvidel::StartUp", "The local Corvidel.ini file is missing.  The program will exit."));
     case StartUpStop::DataPathUndefined:
         return QString::fromLatin1(QT_TRANSLATE_NOOP(
-            "corvidel::StartUp", "The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
-                                 "entry.  The program will exit."));
+            "corvidel::StartUp",
+            "The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
+            "entry.  The program will exit."));
     case StartUpStop::PortInvalid:
         return QString::fromLatin1(QT_TRANSLATE_NOOP(
-            "corvidel::StartUp", "The Winsock port is not defined, or contains an invalid entry.  Check the Public "
-                                 "CorvidelSys.ini file.  The program will exit."));
+            "corvidel::StartUp",
+            "The Winsock port is not defined, or contains an invalid entry.  Check the Public "
+            "CorvidelSys.ini file.  The program will exit."));
 
     case StartUpStop::None:
     case StartUpStop::DataFolderMissing:

@@ -100,7 +100,6 @@ Fault GetUserSettings(Station &st)
 QString userLabelCaption(const Station &st)
 {
     return QCoreApplication::translate("corvidel::modCorvidel", " User Name: %1 ").arg(st.gsUserName);
-
 }
 
 } // namespace corvidel::modCorvidel

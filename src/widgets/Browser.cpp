@@ -39,9 +39,10 @@ void openInBrowser(MessageBox &box, const QUrl &url, const QString &address)
         return;
     // Looked for only now: a URL handler of the process or a portal may open what no
     // browser on the path would.
-    const QString text = findBrowser().isEmpty()
-                             ? QCoreApplication::translate("corvidel::modGeneral", "Could not find Browser")
-                             : QCoreApplication::translate("corvidel::modGeneral", "Could not find %1").arg(address);
+    const QString text =
+        findBrowser().isEmpty()
+            ? QCoreApplication::translate("corvidel::modGeneral", "Could not find Browser")
+            : QCoreApplication::translate("corvidel::modGeneral", "Could not find %1").arg(address);
     box.standardBox(text, QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
 }
 

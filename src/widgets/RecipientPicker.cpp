@@ -177,8 +177,7 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
 
     if (m_variant != Variant::ScheduleEditor) {
         cmdSelect[0] = new QPushButton(tr("Clea&r All"), this);
-        cmdSelect[1] =
-            new QPushButton(console ? tr("Selec&t All") : tr("Select &All"), this);
+        cmdSelect[1] = new QPushButton(console ? tr("Selec&t All") : tr("Select &All"), this);
         cmdSelect[0]->setObjectName(QStringLiteral("cmdSelect_0"));
         cmdSelect[1]->setObjectName(QStringLiteral("cmdSelect_1"));
         auto *buttons = new QHBoxLayout;

@@ -23,7 +23,8 @@ class GermanSession : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_TRUE(QLocale::system().name().startsWith(QLatin1String("de"))) << QLocale::system().name().toStdString();
+        ASSERT_TRUE(QLocale::system().name().startsWith(QLatin1String("de")))
+            << QLocale::system().name().toStdString();
         loaded = installTranslations(*QCoreApplication::instance(), kBin + QLatin1Char('/'));
     }
     static QString loaded;
@@ -50,8 +51,9 @@ TEST_F(GermanSession, TheMainWindowAndItsBoxesSpeakGerman)
     ASSERT_EQ(station.box.shown().size(), 1u);
     EXPECT_EQ(station.box.shown()[0].text, QStringLiteral("Es gibt keinen Nachrichtentext zum Senden..."));
     EXPECT_EQ(station.box.shown()[0].buttons[0], QStringLiteral("&OK"));
-    EXPECT_EQ(errorReportText(QStringLiteral("frmCorvidel PurgeMsgFiles"), 53, QStringLiteral("File not found")),
-              QStringLiteral("frmCorvidel PurgeMsgFiles Fehler #  53\rDatei nicht gefunden"));
+    EXPECT_EQ(
+        errorReportText(QStringLiteral("frmCorvidel PurgeMsgFiles"), 53, QStringLiteral("File not found")),
+        QStringLiteral("frmCorvidel PurgeMsgFiles Fehler #  53\rDatei nicht gefunden"));
 }
 
 TEST_F(GermanSession, TheProgramSpeaksGermanOnItsOwn)
@@ -68,7 +70,8 @@ TEST_F(GermanSession, TheProgramSpeaksGermanOnItsOwn)
     ASSERT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 2);
     const QString shown = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_TRUE(shown.contains(QStringLiteral("Die lokale Datei Corvidel.ini fehlt.  Das Programm wird beendet.")))
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("Die lokale Datei Corvidel.ini fehlt.  Das Programm wird beendet.")))
         << shown.toStdString();
 
     // The help: the program's own options and Qt's frame around them.
@@ -76,7 +79,8 @@ TEST_F(GermanSession, TheProgramSpeaksGermanOnItsOwn)
         p.start(kBin + QLatin1Char('/') + program, {QStringLiteral("--help")});
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString help = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_TRUE(help.contains(QStringLiteral("Diese lokale Corvidel.ini verwenden"))) << help.toStdString();
+        EXPECT_TRUE(help.contains(QStringLiteral("Diese lokale Corvidel.ini verwenden")))
+            << help.toStdString();
         EXPECT_TRUE(help.contains(QStringLiteral("Optionen:"))) << help.toStdString();
     }
 }
