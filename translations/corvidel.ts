@@ -268,6 +268,18 @@
         <extracomment>%1 names the procedure, %2 the error number (with its leading blank), %3 the description.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Outside its folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::MessageStore</name>

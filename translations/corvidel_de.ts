@@ -268,6 +268,18 @@
         <extracomment>%1 names the procedure, %2 the error number (with its leading blank), %3 the description.</extracomment>
         <translation>%1 Fehler # %2<byte value="xd"/>%3</translation>
     </message>
+    <message>
+        <source>Outside its folder</source>
+        <translation>Außerhalb ihres Ordners</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Keine reguläre Datei</translation>
+    </message>
+    <message>
+        <source>File too large</source>
+        <translation>Datei zu groß</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::MessageStore</name>

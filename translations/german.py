@@ -88,6 +88,9 @@ TABLE = {
     "No such control action": "Unbekannte Steueraktion",
     "The cryptography library cannot start": "Die Kryptografie-Bibliothek kann nicht starten",
     "Out of memory while hashing the password": "Zu wenig Speicher beim Hashen des Passworts",
+    "Outside its folder": "Außerhalb ihres Ordners",
+    "Not a regular file": "Keine reguläre Datei",
+    "File too large": "Datei zu groß",
     "Could not find Browser": "Kein Browser gefunden",
     "Could not find %1": "%1 wurde nicht gefunden",
     "Only web and mail links of a message can be opened:":

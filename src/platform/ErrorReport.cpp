@@ -9,8 +9,9 @@ namespace corvidel {
 namespace {
 
 // The descriptions faults are made with stay English (they reach the journal too); a report
-// shows them in the session's language. A text with a detail in brackets after it, such as
-// a path, is looked up without that detail.
+// shows them in the session's language. A text with a detail after it, in brackets or after
+// a colon, such as a path, is looked up without that detail.
+
 [[maybe_unused]] constexpr const char *FaultTexts[] = {
     QT_TRANSLATE_NOOP("corvidel::Fault", "File not found"),
     QT_TRANSLATE_NOOP("corvidel::Fault", "Permission denied"),
@@ -27,6 +28,9 @@ namespace {
     QT_TRANSLATE_NOOP("corvidel::Fault", "No such control action"),
     QT_TRANSLATE_NOOP("corvidel::Fault", "The cryptography library cannot start"),
     QT_TRANSLATE_NOOP("corvidel::Fault", "Out of memory while hashing the password"),
+    QT_TRANSLATE_NOOP("corvidel::Fault", "Outside its folder"),
+    QT_TRANSLATE_NOOP("corvidel::Fault", "Not a regular file"),
+    QT_TRANSLATE_NOOP("corvidel::Fault", "File too large"),
 };
 
 QString translatedDescription(const QString &description)
@@ -34,11 +38,16 @@ QString translatedDescription(const QString &description)
     const QString whole = QCoreApplication::translate("corvidel::Fault", description.toUtf8().constData());
     if (whole != description)
         return whole;
+    // "Device I/O error (name)", "Permission denied: path"
     const qsizetype bracket = description.indexOf(QStringLiteral(" ("));
-    if (bracket <= 0)
+    const qsizetype colon = description.indexOf(QStringLiteral(": "));
+    const qsizetype cut = bracket > 0 && (colon <= 0 || bracket < colon) ? bracket : colon;
+    if (cut <= 0)
         return description;
-    return QCoreApplication::translate("corvidel::Fault", description.left(bracket).toUtf8().constData()) +
-           description.mid(bracket);
+
+    return QCoreApplication::translate("corvidel::Fault", description.left(cut).toUtf8().constData()) +
+           description.mid(cut);
+
 }
 
 } // namespace

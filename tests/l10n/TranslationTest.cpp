@@ -54,6 +54,12 @@ TEST_F(GermanSession, TheMainWindowAndItsBoxesSpeakGerman)
     EXPECT_EQ(
         errorReportText(QStringLiteral("frmCorvidel PurgeMsgFiles"), 53, QStringLiteral("File not found")),
         QStringLiteral("frmCorvidel PurgeMsgFiles Fehler #  53\rDatei nicht gefunden"));
+    // A description with a detail: the words translated, the detail (a path) as it was.
+    EXPECT_EQ(errorReportText(QStringLiteral("x"), 70, QStringLiteral("Permission denied: /srv/a (b)")),
+              QStringLiteral("x Fehler #  70\rZugriff verweigert: /srv/a (b)"));
+    EXPECT_EQ(errorReportText(QStringLiteral("x"), 57, QStringLiteral("Device I/O error (/srv/a)")),
+              QStringLiteral("x Fehler #  57\rEin-/Ausgabefehler des Geräts (/srv/a)"));
+
 }
 
 TEST_F(GermanSession, TheProgramSpeaksGermanOnItsOwn)
