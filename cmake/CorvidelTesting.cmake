@@ -29,7 +29,8 @@ function(corvidel_register_test name)
     set(R_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${R_TIMEOUT})
-  if(R_ENV)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${R_ENV}")
-  endif()
+  # Texts are compared in English: a developer's own language does not reach a test, unless
+  # the test names one in ENV (later entries win).
+  set(env LANG=C.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= ${R_ENV})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
 endfunction()

@@ -78,8 +78,10 @@ BackupReport BackupFiles(Station &st)
     for (const QString &name : console::backupSources()) {
         const QString target = folder + QLatin1Char('/') + name + QLatin1Char('.') + report.generation;
         if (const Fault f = copyInto(st.gsDataPath, name, target)) {
-            const QString why =
-                f.number == errnum::FileNotFound ? QStringLiteral("file not found") : f.description;
+            const QString why = f.number == errnum::FileNotFound
+                                    ? QCoreApplication::translate("corvidel::console", "file not found")
+                                    : f.description;
+
             report.notCopied.append(name + QStringLiteral(" (") + why + QLatin1Char(')'));
         }
     }

@@ -1,17 +1,21 @@
 #include "LanControl.h"
 
+#include "directory/ConsoleRules.h"
+
+#include <QCoreApplication>
+
 namespace corvidel::console {
 
 QStringList controlCaptions()
 {
-    return {QStringLiteral("Unload Corvidel"),
-            QStringLiteral("Force Log-Off"),
-            QStringLiteral("Force Reboot"),
-            QStringLiteral("Force Shut-Down"),
-            QStringLiteral("Shell App"),
-            QStringLiteral("Play Wav"),
-            QStringLiteral("Send Dialog Message Box"),
-            QStringLiteral("Send MS Agent Message")};
+    return {QCoreApplication::translate("corvidel::console", "Unload Corvidel"),
+            QCoreApplication::translate("corvidel::console", "Force Log-Off"),
+            QCoreApplication::translate("corvidel::console", "Force Reboot"),
+            QCoreApplication::translate("corvidel::console", "Force Shut-Down"),
+            QCoreApplication::translate("corvidel::console", "Shell App"),
+            QCoreApplication::translate("corvidel::console", "Play Wav"),
+            QCoreApplication::translate("corvidel::console", "Send Dialog Message Box"),
+            QCoreApplication::translate("corvidel::console", "Send MS Agent Message")};
 }
 
 ControlCommand composeControl(const ControlInputs &in)
@@ -63,11 +67,11 @@ QString refusalText(ControlRefusal refusal)
 {
     switch (refusal) {
     case ControlRefusal::NoApp:
-        return AppRequiredText;
+        return translated(AppRequiredText);
     case ControlRefusal::NoWav:
-        return WavRequiredText;
+        return translated(WavRequiredText);
     case ControlRefusal::NoMsgText:
-        return MsgTextRequiredText;
+        return translated(MsgTextRequiredText);
     case ControlRefusal::None:
         break;
     }
@@ -76,7 +80,7 @@ QString refusalText(ControlRefusal refusal)
 
 QString confirmationText(const QString &caption)
 {
-    return QString(PerformText) + QStringLiteral("\r\r") + caption;
+    return translated(PerformText) + QStringLiteral("\r\r") + caption;
 }
 
 QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,

@@ -11,10 +11,13 @@
 // inputs, why a send is refused, and the datagrams a send is made of.
 namespace corvidel::console {
 
-inline constexpr QLatin1String PerformText{"Perform the function..."};
-inline constexpr QLatin1String AppRequiredText{"Application file required..."};
-inline constexpr QLatin1String WavRequiredText{"Wav file required..."};
-inline constexpr QLatin1String MsgTextRequiredText{"Message text required..."};
+inline constexpr QLatin1String PerformText{QT_TRANSLATE_NOOP("corvidel::console", "Perform the function...")};
+inline constexpr QLatin1String AppRequiredText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Application file required...")};
+inline constexpr QLatin1String WavRequiredText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Wav file required...")};
+inline constexpr QLatin1String MsgTextRequiredText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Message text required...")};
 
 inline constexpr int ControlActionCount = 8;
 inline constexpr int ShellAppAction = 4;

@@ -209,7 +209,7 @@ void frmCorvidelSystem::Form_Load()
 
     // The message being composed is dropped: the console's broadcasts use the send state.
     if (m_fraOutMsg)
-        m_fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+        m_fraOutMsg->setTitle(tr("Outgoing Message"));
     if (m_rtfMsgOut)
         m_rtfMsgOut->clear();
     st.gbMsgUnsent = false;
@@ -219,8 +219,8 @@ void frmCorvidelSystem::Form_Load()
     const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
     for (QTreeWidget *list : {lvUsrGrpMember, lvUsrGrpAvail})
         list->clear();
-    lvUsrGrpMember->setHeaderLabels({QStringLiteral("Member of Groups")});
-    lvUsrGrpAvail->setHeaderLabels({QStringLiteral("Available Groups")});
+    lvUsrGrpMember->setHeaderLabels({tr("Member of Groups")});
+    lvUsrGrpAvail->setHeaderLabels({tr("Available Groups")});
     for (QTreeWidget *list : {lvUsrGrpMember, lvUsrGrpAvail})
         list->setColumnWidth(0, modGeneral::twipsToPixels(GroupColumnTwips, tpp.x));
     TabStrip->blockSignals(true);
@@ -350,8 +350,7 @@ void frmCorvidelSystem::gsDefFrmSiz(const QString &sMode)
 
 int frmCorvidelSystem::askQuestion(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("system"), msgicon::Question, text, QStringLiteral("&No"),
-                   QStringLiteral("&Yes"),   QString(),         0};
+    st.gtMsgBox = {QStringLiteral("system"), msgicon::Question, text, tr("&No"), tr("&Yes"), QString(), 0};
     const int answer = st.msgBox->ownBox(st.gtMsgBox);
     takeBackFocus();
     return answer;
@@ -359,7 +358,7 @@ int frmCorvidelSystem::askQuestion(const QString &text)
 
 void frmCorvidelSystem::showMessage(int icon, const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("system"), icon, text, QStringLiteral("&OK"), QString(), QString(), 0};
+    st.gtMsgBox = {QStringLiteral("system"), icon, text, tr("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
     takeBackFocus();
 }
@@ -527,7 +526,7 @@ void frmCorvidelSystem::cmdUsrAdd_Click()
         return;
     }
     if (std::holds_alternative<console::AlreadyExists>(decision)) {
-        showMessage(msgicon::Information, console::UsrExistsText);
+        showMessage(msgicon::Information, console::translated(console::UsrExistsText));
         txtUsr->selectAll();
         txtUsr->setFocus(Qt::OtherFocusReason);
     } else if (const auto *failed = std::get_if<console::CheckFailed>(&decision)) {
@@ -637,8 +636,13 @@ void frmCorvidelSystem::SendUpdate()
     if (!st.signingKey && !st.unsignedNoticeShown) {
         // Said once: without a key every station refuses the reload this asks for.
         st.unsignedNoticeShown = true;
-        st.gtMsgBox = {QStringLiteral("system"), msgicon::Information, unsignedCommandsNotice(),
-                       QStringLiteral("&OK"), QString(), QString(), 0};
+        st.gtMsgBox = {QStringLiteral("system"),
+                       msgicon::Information,
+                       unsignedCommandsNotice(),
+                       tr("&OK"),
+                       QString(),
+                       QString(),
+                       0};
         st.msgBox->ownBox(st.gtMsgBox);
     }
     m_winSock.setUp();
@@ -711,7 +715,7 @@ void frmCorvidelSystem::cmdGroupCancel_Click()
 
 void frmCorvidelSystem::cmdGroupUpdate_Click()
 {
-    if (askQuestion(console::GroupsQuestionText) != 2) {
+    if (askQuestion(console::translated(console::GroupsQuestionText)) != 2) {
         cmdGroupCancel_Click();
         return;
     }
@@ -828,68 +832,63 @@ void frmCorvidelSystem::buildSystemPage()
     auto *page = fraSystem;
     auto *top = new QGridLayout;
     ui->laySystem->addLayout(top);
-    top->addWidget(optionFrame(page, QStringLiteral("Signature Type"), optSignature,
-                               QStringLiteral("Login Name"), QStringLiteral("Computer Name"),
-                               QStringLiteral("optSignature")),
+    top->addWidget(optionFrame(page, tr("Signature Type"), optSignature, tr("Login Name"),
+                               tr("Computer Name"), QStringLiteral("optSignature")),
                    0, 0);
-    top->addWidget(optionFrame(page, QStringLiteral("Profile Type"), optProfile, QStringLiteral("Login Name"),
-                               QStringLiteral("Computer Name"), QStringLiteral("optProfile")),
+    top->addWidget(optionFrame(page, tr("Profile Type"), optProfile, tr("Login Name"), tr("Computer Name"),
+                               QStringLiteral("optProfile")),
                    0, 1);
-    top->addWidget(optionFrame(page, QStringLiteral("Time Format"), optTime, QStringLiteral("12 hr"),
-                               QStringLiteral("24 hr"), QStringLiteral("optTime")),
-                   0, 2);
+    top->addWidget(
+        optionFrame(page, tr("Time Format"), optTime, tr("12 hr"), tr("24 hr"), QStringLiteral("optTime")), 0,
+        2);
 
-    auto *fraPassword = new QGroupBox(QStringLiteral("System Configuration Password"), page);
+    auto *fraPassword = new QGroupBox(tr("System Configuration Password"), page);
     auto *pwGrid = new QGridLayout(fraPassword);
-    txtUsrPassword =
-        labelledEdit(fraPassword, pwGrid, 0, QStringLiteral("Password"), QStringLiteral("txtUsrPassword"));
-    txtUsrPasswordConfirm = labelledEdit(fraPassword, pwGrid, 1, QStringLiteral("Confirm"),
-                                         QStringLiteral("txtUsrPasswordConfirm"));
-    chkRemovePassword = new QCheckBox(QStringLiteral("Remove the password"), fraPassword);
+    txtUsrPassword = labelledEdit(fraPassword, pwGrid, 0, tr("Password"), QStringLiteral("txtUsrPassword"));
+    txtUsrPasswordConfirm =
+        labelledEdit(fraPassword, pwGrid, 1, tr("Confirm"), QStringLiteral("txtUsrPasswordConfirm"));
+    chkRemovePassword = new QCheckBox(tr("Remove the password"), fraPassword);
     chkRemovePassword->setObjectName(QStringLiteral("chkRemovePassword"));
     pwGrid->addWidget(chkRemovePassword, 2, 0, 1, 2);
     top->addWidget(fraPassword, 1, 0);
 
-    auto *fraCtlCode = new QGroupBox(QStringLiteral("LAN PC Control Password"), page);
+    auto *fraCtlCode = new QGroupBox(tr("LAN PC Control Password"), page);
     auto *ccGrid = new QGridLayout(fraCtlCode);
-    txtCtlCode =
-        labelledEdit(fraCtlCode, ccGrid, 0, QStringLiteral("Password"), QStringLiteral("txtCtlCode"));
+    txtCtlCode = labelledEdit(fraCtlCode, ccGrid, 0, tr("Password"), QStringLiteral("txtCtlCode"));
     txtCtlCodeConfirm =
-        labelledEdit(fraCtlCode, ccGrid, 1, QStringLiteral("Confirm"), QStringLiteral("txtCtlCodeConfirm"));
+        labelledEdit(fraCtlCode, ccGrid, 1, tr("Confirm"), QStringLiteral("txtCtlCodeConfirm"));
     top->addWidget(fraCtlCode, 1, 1);
     // Neither a stored password nor a new one is ever shown.
     for (QLineEdit *e : {txtUsrPassword, txtUsrPasswordConfirm, txtCtlCode, txtCtlCodeConfirm})
         e->setEchoMode(QLineEdit::Password);
 
-    auto *fraMessages = new QGroupBox(QStringLiteral("Messages"), page);
+    auto *fraMessages = new QGroupBox(tr("Messages"), page);
     auto *msgGrid = new QGridLayout(fraMessages);
-    txtRetention = labelledEdit(fraMessages, msgGrid, 0, QStringLiteral("Retention Days"),
-                                QStringLiteral("txtRetention"));
-    chkShoRecent = new QCheckBox(QStringLiteral("Show most recent message 1st"), fraMessages);
+    txtRetention =
+        labelledEdit(fraMessages, msgGrid, 0, tr("Retention Days"), QStringLiteral("txtRetention"));
+    chkShoRecent = new QCheckBox(tr("Show most recent message 1st"), fraMessages);
     chkShoRecent->setObjectName(QStringLiteral("chkShoRecent"));
     msgGrid->addWidget(chkShoRecent, 1, 0, 1, 2);
     top->addWidget(fraMessages, 1, 2);
 
-    auto *fraScheduler = new QGroupBox(QStringLiteral("Scheduler Pc"), page);
+    auto *fraScheduler = new QGroupBox(tr("Scheduler Pc"), page);
     auto *schGrid = new QGridLayout(fraScheduler);
-    txtSchedulerPc =
-        labelledEdit(fraScheduler, schGrid, 0, QStringLiteral("PC Name"), QStringLiteral("txtSchedulerPc"));
-    cmdCurrentPc = new QPushButton(QStringLiteral("Get Current"), fraScheduler);
+    txtSchedulerPc = labelledEdit(fraScheduler, schGrid, 0, tr("PC Name"), QStringLiteral("txtSchedulerPc"));
+    cmdCurrentPc = new QPushButton(tr("Get Current"), fraScheduler);
     cmdCurrentPc->setObjectName(QStringLiteral("cmdCurrentPc"));
     schGrid->addWidget(cmdCurrentPc, 0, 2);
     top->addWidget(fraScheduler, 2, 0);
 
-    auto *fraDefaults = new QGroupBox(QStringLiteral("New User Defaults"), page);
+    auto *fraDefaults = new QGroupBox(tr("New User Defaults"), page);
     auto *defLay = new QHBoxLayout(fraDefaults);
-    defLay->addWidget(optionFrame(fraDefaults, QStringLiteral("User"), optDefUsrMode, QStringLiteral("Admin"),
-                                  QStringLiteral("Client"), QStringLiteral("optDefUsrMode")));
-    defLay->addWidget(optionFrame(fraDefaults, QStringLiteral("Notify"), optDefUsrNotify,
-                                  QStringLiteral("Flash"), QStringLiteral("PopUp"),
+    defLay->addWidget(optionFrame(fraDefaults, tr("User"), optDefUsrMode, tr("Admin"), tr("Client"),
+                                  QStringLiteral("optDefUsrMode")));
+    defLay->addWidget(optionFrame(fraDefaults, tr("Notify"), optDefUsrNotify, tr("Flash"), tr("PopUp"),
                                   QStringLiteral("optDefUsrNotify")));
     auto *checks = new QVBoxLayout;
-    chkDefUsrList = new QCheckBox(QStringLiteral("User Send List"), fraDefaults);
+    chkDefUsrList = new QCheckBox(tr("User Send List"), fraDefaults);
     chkDefUsrList->setObjectName(QStringLiteral("chkDefUsrList"));
-    chkDefUsrFrmSiz = new QCheckBox(QStringLiteral("Small Form Size"), fraDefaults);
+    chkDefUsrFrmSiz = new QCheckBox(tr("Small Form Size"), fraDefaults);
     chkDefUsrFrmSiz->setObjectName(QStringLiteral("chkDefUsrFrmSiz"));
     checks->addWidget(chkDefUsrList);
     checks->addWidget(chkDefUsrFrmSiz);
@@ -898,16 +897,16 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *bottom = new QGridLayout;
     ui->laySystem->addLayout(bottom);
-    txtAppPort = labelledEdit(page, bottom, 0, QStringLiteral("UDP Socket"), QStringLiteral("txtAppPort"));
+    txtAppPort = labelledEdit(page, bottom, 0, tr("UDP Socket"), QStringLiteral("txtAppPort"));
     lblDataPath = new QLabel(page);
     lblDataPath->setObjectName(QStringLiteral("lblDataPath"));
     lblDataPath->setTextFormat(Qt::PlainText);
-    bottom->addWidget(new QLabel(QStringLiteral("Shared Network Folder"), page), 1, 0);
+    bottom->addWidget(new QLabel(tr("Shared Network Folder"), page), 1, 0);
     bottom->addWidget(lblDataPath, 1, 1);
     auto *buttons = new QHBoxLayout;
-    cmdGlobalUpdate = new QPushButton(QStringLiteral("&Update"), page);
-    cmdGlobalCancel = new QPushButton(QStringLiteral("&Cancel"), page);
-    cmdBackup = new QPushButton(QStringLiteral("&Backup data files"), page);
+    cmdGlobalUpdate = new QPushButton(tr("&Update"), page);
+    cmdGlobalCancel = new QPushButton(tr("&Cancel"), page);
+    cmdBackup = new QPushButton(tr("&Backup data files"), page);
     cmdGlobalUpdate->setObjectName(QStringLiteral("cmdGlobalUpdate"));
     cmdGlobalCancel->setObjectName(QStringLiteral("cmdGlobalCancel"));
     cmdBackup->setObjectName(QStringLiteral("cmdBackup"));
@@ -1064,7 +1063,7 @@ void frmCorvidelSystem::cmdGlobalUpdate_Click()
         box->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (askQuestion(console::GlobalQuestionText) == 2) {
+    if (askQuestion(console::translated(console::GlobalQuestionText)) == 2) {
         GlobalUpd();
     } else {
         txtAppPort->setText(st.gsPort);
@@ -1174,7 +1173,7 @@ void frmCorvidelSystem::buildControlPage()
     txtPassword = new QLineEdit(page);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    auto *lblPassword = new QLabel(QStringLiteral("Control Password"), page);
+    auto *lblPassword = new QLabel(tr("Control Password"), page);
     lblPassword->setBuddy(txtPassword);
     pwRow->addWidget(lblPassword);
     pwRow->addWidget(txtPassword);
@@ -1206,8 +1205,7 @@ void frmCorvidelSystem::buildControlPage()
     fraMsgBox = new QGroupBox(page);
     fraMsgBox->setObjectName(QStringLiteral("fraMsgBox"));
     auto *msgLay = new QGridLayout(fraMsgBox);
-    const QStringList icons{QStringLiteral("Information"), QStringLiteral("Exclamation"),
-                            QStringLiteral("Critical"), QStringLiteral("Question")};
+    const QStringList icons{tr("Information"), tr("Exclamation"), tr("Critical"), tr("Question")};
     for (int i = 0; i < 4; ++i) {
         optMsgBox[i] = new QRadioButton(icons[i], fraMsgBox);
         optMsgBox[i]->setObjectName(QStringLiteral("optMsgBox_%1").arg(i));
@@ -1229,12 +1227,12 @@ void frmCorvidelSystem::buildControlPage()
     comAgent = new QComboBox(fraAgent);
     comAgent->setObjectName(QStringLiteral("comAgent"));
     comAgent->setAccessibleName(tr("Character"));
-    chkBalloon = new QCheckBox(QStringLiteral("Balloon"), fraAgent);
+    chkBalloon = new QCheckBox(tr("Balloon"), fraAgent);
     chkBalloon->setObjectName(QStringLiteral("chkBalloon"));
     txtAgent = new QLineEdit(fraAgent);
     txtAgent->setObjectName(QStringLiteral("txtAgent"));
     txtAgent->setAccessibleName(tr("Words the character speaks"));
-    cmdAgentTest = new QPushButton(QStringLiteral("Try It"), fraAgent);
+    cmdAgentTest = new QPushButton(tr("Try It"), fraAgent);
     cmdAgentTest->setObjectName(QStringLiteral("cmdAgentTest"));
     cmdAgentTest->setAutoDefault(false);
     agentLay->addWidget(comAgent, 0, 0);
@@ -1253,12 +1251,12 @@ void frmCorvidelSystem::buildControlPage()
     cmdSelect = picker->cmdSelect;
     lvSend = picker->lvSend;
     right->addWidget(picker, 1);
-    chkInclude = new QCheckBox(QStringLiteral("Enable control message on this PC"), page);
+    chkInclude = new QCheckBox(tr("Enable control message on this PC"), page);
     chkInclude->setObjectName(QStringLiteral("chkInclude"));
     right->addWidget(chkInclude);
     auto *buttons = new QHBoxLayout;
-    cmdSend = new QPushButton(QStringLiteral("&Send"), page);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), page);
+    cmdSend = new QPushButton(tr("&Send"), page);
+    cmdCancel = new QPushButton(tr("&Cancel"), page);
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdSend->setAutoDefault(false);

@@ -361,7 +361,7 @@ bool EditorCommands::loadOutgoing(const QByteArray &rtf)
 
 void EditorCommands::cmdNew_Click()
 {
-    fraOutMsg->setTitle(QStringLiteral("Outgoing Message - New"));
+    fraOutMsg->setTitle(tr("Outgoing Message - New"));
     st.gbMsgUnsent = true;
     st.gsMsgFile.clear();
     rtfMsgOut->clear();
@@ -389,7 +389,7 @@ void EditorCommands::cmdOpen_Click()
         rtfMsgOut->setFocus();
         return;
     }
-    fraOutMsg->setTitle(QStringLiteral("Outgoing Message - ") + st.gsMsgFile);
+    fraOutMsg->setTitle(tr("Outgoing Message - %1").arg(st.gsMsgFile));
     loadOutgoing(data);
     rtfMsgOut->setFocus();
 }
@@ -399,8 +399,8 @@ void EditorCommands::cmdSave_Click()
     if (rtfMsgOut->document()->toPlainText().trimmed().isEmpty()) {
         st.gtMsgBox = {QStringLiteral("popup"),
                        msgicon::Information,
-                       QStringLiteral("There is no message file to save..."),
-                       QStringLiteral("&OK"),
+                       tr("There is no message file to save..."),
+                       tr("&OK"),
                        QString(),
                        QString(),
                        0};
@@ -425,7 +425,7 @@ void EditorCommands::cmdSave_Click()
         rtfMsgOut->setFocus();
         return;
     }
-    fraOutMsg->setTitle(QStringLiteral("Outgoing Message - ") + st.gsMsgFile);
+    fraOutMsg->setTitle(tr("Outgoing Message - %1").arg(st.gsMsgFile));
     rtfMsgOut->setFocus();
 }
 
@@ -437,7 +437,8 @@ void EditorCommands::cmdColor_Click()
 
 void EditorCommands::cmdClear_Click()
 {
-    fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+    fraOutMsg->setTitle(tr("Outgoing Message"));
+
     st.gbMsgUnsent = false;
     rtfMsgOut->clear();
     st.gsMsgFile.clear();
@@ -455,12 +456,13 @@ void EditorCommands::cmdPrint_Click()
         editor = rtfMsgIn;
     if (!editor)
         return;
-    const QString which = editor == rtfMsgOut ? QStringLiteral("outgoing") : QStringLiteral("incoming");
+    const bool outgoing = editor == rtfMsgOut;
     if (editor->document()->isEmpty()) {
         st.gtMsgBox = {QStringLiteral("popup"),
                        msgicon::Information,
-                       QStringLiteral("There is no %1 message to print...").arg(which),
-                       QStringLiteral("&OK"),
+                       outgoing ? tr("There is no outgoing message to print...")
+                                : tr("There is no incoming message to print..."),
+                       tr("&OK"),
                        QString(),
                        QString(),
                        0};
@@ -470,9 +472,9 @@ void EditorCommands::cmdPrint_Click()
     }
     st.gtMsgBox = {QStringLiteral("popup"),
                    msgicon::Question,
-                   QStringLiteral("Print %1 message...").arg(which),
-                   QStringLiteral("&No"),
-                   QStringLiteral("&Yes"),
+                   outgoing ? tr("Print outgoing message...") : tr("Print incoming message..."),
+                   tr("&No"),
+                   tr("&Yes"),
                    QString(),
                    0};
     // Only "&Yes" prints: a box closed without an answer must not start a print job.
@@ -734,7 +736,7 @@ void EditorCommands::markChanged()
         return;
     if (!m_lastText.isEmpty() && st.gsMsgFile.isEmpty() && !st.gbMsgUnsent) {
         st.gbMsgUnsent = true;
-        fraOutMsg->setTitle(QStringLiteral("Outgoing Message - New"));
+        fraOutMsg->setTitle(tr("Outgoing Message - New"));
     }
 }
 

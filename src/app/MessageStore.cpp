@@ -56,7 +56,7 @@ MessageStore::~MessageStore()
 
 QString MessageStore::expiredText()
 {
-    return QStringLiteral("\nThis message has expired or is unreachable...");
+    return QLatin1Char('\n') + tr("This message has expired or is unreachable...");
 }
 
 QString MessageStore::captionFor(const MessageEntry &entry, const QString &timeFormat)
@@ -73,8 +73,8 @@ QString MessageStore::captionFor(const MessageEntry &entry, const QString &timeF
     } else {
         time = s.mid(8, 2) + QLatin1Char(':') + s.mid(10, 2);
     }
-    return QStringLiteral("Incoming Message from ") + entry.from + QStringLiteral(", ") + date +
-           QStringLiteral(" @ ") + time;
+    //: %1 is the sender, %2 the date, %3 the time.
+    return tr("Incoming Message from %1, %2 @ %3").arg(entry.from, date, time);
 }
 
 void MessageStore::addEntry(const MessageEntry &entry)
@@ -95,8 +95,8 @@ void MessageStore::listNewMessage(const receive::NewMessage &message)
         // Listed all the same: the mark tells the user that anyone could have sent it.
         QTreeWidgetItem *item = m_items.last();
         item->setIcon(2, c.lvMsg->style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        item->setToolTip(2, QStringLiteral("Unverified sender: this message carries no valid signature of a "
-                                           "trusted administrator"));
+        item->setToolTip(2, tr("Unverified sender: this message carries no valid signature of a "
+                               "trusted administrator"));
         item->setData(2, UnverifiedRole, true);
         // The mark is a picture: a screen reader says it in words.
         item->setData(2, Qt::AccessibleTextRole, tr("%1, unverified sender").arg(item->text(2)));
@@ -213,7 +213,7 @@ void MessageStore::ShowMsgCount()
 {
     st.giMsgCnt = int(m_index.count());
     if (st.giMsgCnt > 0) {
-        c.lblMsgCnt->setText(QStringLiteral(" Message %1 of %2").arg(st.giMsgIdx).arg(st.giMsgCnt));
+        c.lblMsgCnt->setText(tr(" Message %1 of %2").arg(st.giMsgIdx).arg(st.giMsgCnt));
         c.cmdMsgDelete->setEnabled(true);
         if (st.giMsgCnt < 2) {
             c.cmdMsgBwd->setEnabled(false);
@@ -256,7 +256,7 @@ void MessageStore::cmdMsgDelete_Click()
     // A message still being tried must not land in the emptied editor.
     m_retry.stop();
     endLoad();
-    c.fraIncMsg->setTitle(QStringLiteral("Incoming Message"));
+    c.fraIncMsg->setTitle(tr("Incoming Message"));
     c.rtfMsgIn->clear();
 
     if (!m_index.isEmpty()) {
@@ -286,7 +286,8 @@ void MessageStore::cmdMsgDelete_Click()
     }
 
     if (m_index.isEmpty()) {
-        c.fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+        c.fraOutMsg->setTitle(tr("Outgoing Message"));
+
         Q_EMIT indexEmptied();
     }
 }

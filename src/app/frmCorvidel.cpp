@@ -254,11 +254,14 @@ void frmCorvidel::ensureWindow()
     {
         const char *caption;
         int twips;
-    } columns[] = {
-        {"Msg Stamp", 1430}, {"Msg File", 1660}, {"Msg From", 1400}, {"Msg To", 1430}, {"Msg Group", 1600}};
+    } columns[] = {{QT_TR_NOOP("Msg Stamp"), 1430},
+                   {QT_TR_NOOP("Msg File"), 1660},
+                   {QT_TR_NOOP("Msg From"), 1400},
+                   {QT_TR_NOOP("Msg To"), 1430},
+                   {QT_TR_NOOP("Msg Group"), 1600}};
     QStringList captions;
     for (const auto &c : columns)
-        captions << QString::fromLatin1(c.caption);
+        captions << tr(c.caption);
     lvMsg->setColumnCount(int(captions.size()));
     lvMsg->setHeaderLabels(captions);
     for (int i = 0; i < int(std::size(columns)); ++i)
@@ -286,13 +289,8 @@ frmCorvidel::~frmCorvidel() = default;
 int frmCorvidel::endStartUp(const QString &message, int exitCode)
 {
     QApplication::restoreOverrideCursor();
-    st.gtMsgBox = {QStringLiteral("screen"),
-                   msgicon::Information,
-                   message,
-                   QStringLiteral("&OK"),
-                   QString(),
-                   QString(),
-                   0};
+    st.gtMsgBox = {
+        QStringLiteral("screen"), msgicon::Information, message, tr("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     return exitCode;
@@ -305,14 +303,13 @@ int frmCorvidel::Form_Load()
         break;
     case SingleInstance::Outcome::AlreadyRunning:
         st.msgBox->standardBox(
-            QStringLiteral("Corvidel is already loaded...\r\rClick the Corvidel icon in your "
-                           "system tray."),
+            tr("Corvidel is already loaded...\r\rClick the Corvidel icon in your system tray."),
             QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
         return 1;
     case SingleInstance::Outcome::UnsafeFolder:
         qCCritical(lcCorvidel).noquote() << "No safe runtime folder for the one-copy lock:" << m_instance.problem();
-        st.msgBox->standardBox(QStringLiteral("Corvidel cannot start: ") + m_instance.problem() +
-                                   QStringLiteral(". Set XDG_RUNTIME_DIR or mend that folder."),
+        st.msgBox->standardBox(tr("Corvidel cannot start: %1. Set XDG_RUNTIME_DIR or mend that folder.")
+                                   .arg(m_instance.problem()),
                                QStringLiteral("Corvidel"), MessageBox::Icon::Critical);
         return 7;
     }
@@ -328,17 +325,19 @@ int frmCorvidel::Form_Load()
     case StartUpStop::MissingLocalIni:
         qCCritical(lcCorvidel).noquote()
             << "No Corvidel.ini found; looked at:" << outcome.searched.join(u", ");
-        return endStartUp(startUpMessage(outcome.stop), exitCode);
+        return endStartUp(translatedStartUpMessage(outcome.stop), exitCode);
+
     case StartUpStop::DataFolderMissing:
         qCCritical(lcCorvidel).noquote()
             << "The data folder" << st.gsDataPath << "named in" << st.gsLocalIni << "does not exist";
         return exitCode;
     case StartUpStop::DataPathUndefined:
-        return endStartUp(startUpMessage(outcome.stop), exitCode);
+        return endStartUp(translatedStartUpMessage(outcome.stop), exitCode);
+
     case StartUpStop::PortInvalid:
         if (outcome.fault)
             qCCritical(lcCorvidel).noquote() << outcome.fault.description;
-        return endStartUp(startUpMessage(outcome.stop), exitCode);
+        return endStartUp(translatedStartUpMessage(outcome.stop), exitCode);
     }
 
     // Where the program's own sounds and characters came from, for whoever checks an installation.
@@ -512,7 +511,7 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     else
         modGeneral::PlayWavFile(soundPlayer(), st.gsAppPath + message->sound.name, QStringLiteral("async"));
     if (trayless)
-        StationTray::notify(QStringLiteral("New message from ") + message->entry.from, message->entry.file);
+        StationTray::notify(tr("New message from %1").arg(message->entry.from), message->entry.file);
     m_store->ShowMsgCount();
 }
 
@@ -575,7 +574,7 @@ void frmCorvidel::carryOut(ControlAction action, const ParsedDatagram &datagram)
         static constexpr MessageBox::Icon icons[] = {MessageBox::Icon::Information, MessageBox::Icon::Exclamation,
                                                      MessageBox::Icon::Critical, MessageBox::Icon::Question};
         if (box.type >= 0 && box.type <= 3)
-            st.msgBox->detachedBox(box.text, QStringLiteral("System Message"), icons[box.type]);
+            st.msgBox->detachedBox(box.text, tr("System Message"), icons[box.type]);
         return;
     }
     case ControlAction::MAgent: {
@@ -670,8 +669,7 @@ bool frmCorvidel::GetUserSettings()
 void frmCorvidel::SetUsrForm()
 {
     const bool admin = st.gsUsrMode == QLatin1String("a");
-    m_tray->show(admin ? imgAdmin() : imgClient(),
-                 admin ? QStringLiteral("Corvidel Admin") : QStringLiteral("Corvidel Client"));
+    m_tray->show(admin ? imgAdmin() : imgClient(), admin ? tr("Corvidel Admin") : tr("Corvidel Client"));
     if (ui)
         layOutForMode();
 }
@@ -933,12 +931,12 @@ void frmCorvidel::cmdSend_Click()
 {
     ensureWindow();
     if (rtfMsgOut->toPlainText().trimmed().isEmpty()) {
-        showNotice(QStringLiteral("There is no message text to send..."));
+        showNotice(tr("There is no message text to send..."));
         rtfMsgOut->setFocus();
         return;
     }
     if (!st.gbMsgUnsent) {
-        showNotice(QStringLiteral("The current message has been already sent..."));
+        showNotice(tr("The current message has been already sent..."));
         rtfMsgOut->setFocus();
         return;
     }
@@ -956,7 +954,7 @@ void frmCorvidel::cmdSend_Click()
 
 void frmCorvidel::showNotice(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("popup"), msgicon::Information, text, QStringLiteral("&OK"), QString(), QString(), 0};
+    st.gtMsgBox = {QStringLiteral("popup"), msgicon::Information, text, tr("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
 }
 
@@ -971,7 +969,7 @@ void frmCorvidel::broadcastPrepared()
             if (!st.gsSendList[i].isEmpty())
                 m_winSock->send(signForSending(st, st.gsSendList[i]));
         }
-        fraOutMsg->setTitle(QStringLiteral("Outgoing Message - Sent"));
+        fraOutMsg->setTitle(tr("Outgoing Message - Sent"));
     }
     st.gsSendList.clear();
     st.giSendCount = 0;

@@ -2,6 +2,8 @@
 #include "platform/Identity.h"
 #include "platform/Signing.h"
 #include "platform/SpeechHelper.h"
+#include "platform/Translations.h"
+#include "platform/modGeneral.h"
 #include "widgets/QtMessageBox.h"
 
 #include <QApplication>
@@ -15,21 +17,29 @@ namespace {
 
 struct Options
 {
-    QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Use this local Corvidel.ini and look nowhere else."),
-                              QStringLiteral("file")};
-    QCommandLineOption noDialogs{QStringLiteral("no-dialogs"),
-                                 QStringLiteral("Show no dialogs: write their texts to standard error and "
-                                                "take their first button.")};
+    QCommandLineOption config{
+        QStringLiteral("config"),
+        QCoreApplication::translate("Station", "Use this local Corvidel.ini and look nowhere else."),
+        QCoreApplication::translate("Station", "file")};
+    QCommandLineOption noDialogs{
+        QStringLiteral("no-dialogs"),
+        QCoreApplication::translate("Station", "Show no dialogs: write their texts to standard error "
+                                               "and take their first button.")};
     QCommandLineOption newKey{QStringLiteral("new-signing-key"),
-                              QStringLiteral("Make this user's signing key for control commands and print the "
-                                             "line that stations add to their trusted-keys file.")};
-    QCommandLineOption force{QStringLiteral("force"), QStringLiteral("With --new-signing-key: replace an existing key.")};
-    QCommandLineOption publicKey{QStringLiteral("public-key"),
-                                 QStringLiteral("Print the trusted-keys line of this user's signing key.")};
+                              QCoreApplication::translate(
+                                  "Station", "Make this user's signing key for control commands and "
+                                             "print the line that stations add to their trusted-keys file.")};
+    QCommandLineOption force{
+        QStringLiteral("force"),
+        QCoreApplication::translate("Station", "With --new-signing-key: replace an existing key.")};
+    QCommandLineOption publicKey{
+        QStringLiteral("public-key"),
+        QCoreApplication::translate("Station", "Print the trusted-keys line of this user's signing key.")};
 
     void addTo(QCommandLineParser &parser)
     {
-        parser.setApplicationDescription(QStringLiteral("Corvidel LAN messaging station."));
+        parser.setApplicationDescription(
+            QCoreApplication::translate("Station", "Corvidel LAN messaging station."));
         parser.addHelpOption();
         parser.addVersionOption();
         parser.addOptions({config, noDialogs, newKey, force, publicKey});
@@ -59,6 +69,8 @@ int keyCommand(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     setApplicationNames();
+    corvidel::installTranslations(app,
+                                  corvidel::modGeneral::GetAppPath(QCoreApplication::applicationDirPath()));
     QCommandLineParser parser;
     Options o;
     o.addTo(parser);
@@ -76,7 +88,11 @@ int keyCommand(int argc, char **argv)
     const corvidel::Identity id = corvidel::Identity::fromSystem();
     const QString comment = id.login + QLatin1Char('@') + id.host;
     if (parser.isSet(o.newKey))
-        std::fprintf(stderr, "Made %s. Add this line to the trusted-keys file of each station:\n", qPrintable(path));
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate(
+                           "Station", "Made %1. Add this line to the trusted-keys file of each station:")
+                           .arg(path)));
     std::printf("%s\n", qPrintable(corvidel::signing::publicLine(key, comment)));
     return 0;
 }
@@ -93,6 +109,7 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     setApplicationNames();
+    corvidel::installTranslations(app, corvidel::modGeneral::GetAppPath(QApplication::applicationDirPath()));
     QApplication::setApplicationDisplayName(QStringLiteral("Corvidel"));
     QApplication::setDesktopFileName(QStringLiteral("corvidel"));
     // The window hides into the tray; the program ends only when asked to.

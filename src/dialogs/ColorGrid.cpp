@@ -182,16 +182,19 @@ QString ColorGrid::colourName(std::uint32_t colorRef)
     {
         std::uint32_t ref;
         const char *name;
-    } names[] = {{0x000000, "Black"},  {0x800000, "Navy"},   {0x008000, "Green"},  {0x808000, "Teal"},
-                 {0x000080, "Maroon"}, {0x800080, "Purple"}, {0x808080, "Grey"},   {0xFF0000, "Blue"},
-                 {0x00FF00, "Lime"},   {0xFFFF00, "Cyan"},   {0x0000FF, "Red"},    {0xFF00FF, "Magenta"},
-                 {0xFFFFFF, "White"},  {0xC0C0C0, "Silver"}, {0x00FFFF, "Yellow"}, {0x008080, "Olive"}};
+    } names[] = {
+        {0x000000, QT_TR_NOOP("Black")}, {0x800000, QT_TR_NOOP("Navy")},   {0x008000, QT_TR_NOOP("Green")},
+        {0x808000, QT_TR_NOOP("Teal")},  {0x000080, QT_TR_NOOP("Maroon")}, {0x800080, QT_TR_NOOP("Purple")},
+        {0x808080, QT_TR_NOOP("Grey")},  {0xFF0000, QT_TR_NOOP("Blue")},   {0x00FF00, QT_TR_NOOP("Lime")},
+        {0xFFFF00, QT_TR_NOOP("Cyan")},  {0x0000FF, QT_TR_NOOP("Red")},    {0xFF00FF, QT_TR_NOOP("Magenta")},
+        {0xFFFFFF, QT_TR_NOOP("White")}, {0xC0C0C0, QT_TR_NOOP("Silver")}, {0x00FFFF, QT_TR_NOOP("Yellow")},
+        {0x008080, QT_TR_NOOP("Olive")}};
     for (const auto &n : names) {
         if (n.ref == colorRef)
-            return QString::fromLatin1(n.name);
+            return tr(n.name);
     }
     const QColor c = colourFromRef(colorRef);
-    return QStringLiteral("Red %1, green %2, blue %3").arg(c.red()).arg(c.green()).arg(c.blue());
+    return tr("Red %1, green %2, blue %3").arg(c.red()).arg(c.green()).arg(c.blue());
 }
 
 } // namespace corvidel

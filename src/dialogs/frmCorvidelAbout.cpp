@@ -69,7 +69,8 @@ QString frmCorvidelAbout::versionText()
 void frmCorvidelAbout::Form_Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    lblVersion->setText(QStringLiteral("Version ") + versionText());
+    lblVersion->setText(tr("Version %1").arg(versionText()));
+
     adjustSize();
     modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &m_station);
     QApplication::restoreOverrideCursor();

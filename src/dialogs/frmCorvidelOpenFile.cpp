@@ -52,8 +52,8 @@ frmCorvidelOpenFile::frmCorvidelOpenFile(Station &station, QWidget *mainWindow)
     cmdOpen = ui->cmdOpen;
     cmdDelete = ui->cmdDelete;
     cmdCancel = ui->cmdCancel;
-    filMsgFile->setAccessibleName(QStringLiteral("Message files"));
-    lblFileName->setAccessibleName(QStringLiteral("Selected file"));
+    filMsgFile->setAccessibleName(tr("Message files"));
+    lblFileName->setAccessibleName(tr("Selected file"));
     // The file dialogs' questions and refusals are placed over them.
     registerOwnerWindow(*st.msgBox, QStringLiteral("openfile"), this);
 
@@ -179,9 +179,10 @@ void frmCorvidelOpenFile::cmdDelete_Click()
         return;
     st.gtMsgBox = {QStringLiteral("openfile"),
                    msgicon::Question,
-                   QStringLiteral("Delete this file...\r\r") + name,
-                   QStringLiteral("&No"),
-                   QStringLiteral("&Yes"),
+                   tr("Delete this file...") + QStringLiteral("\r\r") + name,
+                   tr("&No"),
+                   tr("&Yes"),
+
                    QString(),
                    0};
     if (st.msgBox->ownBox(st.gtMsgBox) != 2)

@@ -31,7 +31,7 @@ frmCorvidelSaveFile::frmCorvidelSaveFile(Station &station, QWidget *mainWindow)
     filMsgFile = ui->filMsgFile;
     cmdSave = ui->cmdSave;
     cmdCancel = ui->cmdCancel;
-    filMsgFile->setAccessibleName(QStringLiteral("Message files"));
+    filMsgFile->setAccessibleName(tr("Message files"));
     // The file dialogs' questions and refusals are placed over them.
     registerOwnerWindow(*st.msgBox, QStringLiteral("openfile"), this);
 
@@ -89,13 +89,8 @@ void frmCorvidelSaveFile::filMsgFile_DblClick()
 
 void frmCorvidelSaveFile::refuse(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("openfile"),
-                   msgicon::Exclamation,
-                   text,
-                   QStringLiteral("&OK"),
-                   QString(),
-                   QString(),
-                   0};
+    st.gtMsgBox = {
+        QStringLiteral("openfile"), msgicon::Exclamation, text, tr("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
     txtFileName->setFocus(Qt::OtherFocusReason);
     txtFileName->selectAll();
@@ -107,8 +102,7 @@ void frmCorvidelSaveFile::cmdSave_Click()
         return;
     // Only a name inside the messages folder: no path, no way up.
     if (!messagefiles::isPlainName(txtFileName->text())) {
-        refuse(QStringLiteral("A message file name cannot contain \"/\", \"..\" or control "
-                              "characters..."));
+        refuse(tr("A message file name cannot contain \"/\", \"..\" or control characters..."));
         return;
     }
     if (!txtFileName->text().endsWith(QLatin1String(".rtf"), Qt::CaseSensitive))
@@ -117,14 +111,16 @@ void frmCorvidelSaveFile::cmdSave_Click()
     const QFileInfo existing(QDir(st.gsMsgPath).filePath(name));
     if (existing.exists() || existing.isSymLink()) {
         if (isInstantMessageName(name) || messagefiles::isHidden(st.gsMsgPath, name) || !existing.isFile()) {
-            refuse(QStringLiteral("This is a sent message file and cannot be replaced...\r\r") + name);
+            refuse(tr("This is a sent message file and cannot be replaced...") + QStringLiteral("\r\r") +
+                   name);
             return;
         }
         st.gtMsgBox = {QStringLiteral("openfile"),
                        msgicon::Question,
-                       QStringLiteral("Replace this file...\r\r") + name,
-                       QStringLiteral("&No"),
-                       QStringLiteral("&Yes"),
+                       tr("Replace this file...") + QStringLiteral("\r\r") + name,
+                       tr("&No"),
+                       tr("&Yes"),
+
                        QString(),
                        0};
         if (st.msgBox->ownBox(st.gtMsgBox) != 2) {

@@ -84,7 +84,8 @@ frmCorvidelUsrDefaults::frmCorvidelUsrDefaults(Station &station, QWidget *mainWi
     setTabOrder(cmdOk, cmdCancel);
     comWavFil->setInsertPolicy(QComboBox::NoInsert);
     comFontSize->setInsertPolicy(QComboBox::NoInsert);
-    comFontSize->setAccessibleName(QStringLiteral("Font Size"));
+    comFontSize->setAccessibleName(tr("Font Size"));
+
     comFontSize->addItems({QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
                            QStringLiteral("18"), QStringLiteral("24")});
 
@@ -244,15 +245,14 @@ void frmCorvidelUsrDefaults::cmdOk_Click()
 {
     const QString size = comFontSize->currentText();
     if (!validFontSize(size)) {
-        st.gtMsgBox = {QStringLiteral("popup"),
-                       msgicon::Exclamation,
-                       QStringLiteral("The font size must be a whole number from %1 to %2...")
-                           .arg(MinFontSize)
-                           .arg(MaxFontSize),
-                       QStringLiteral("&OK"),
-                       QString(),
-                       QString(),
-                       0};
+        st.gtMsgBox = {
+            QStringLiteral("popup"),
+            msgicon::Exclamation,
+            tr("The font size must be a whole number from %1 to %2...").arg(MinFontSize).arg(MaxFontSize),
+            tr("&OK"),
+            QString(),
+            QString(),
+            0};
         st.msgBox->ownBox(st.gtMsgBox);
         comFontSize->setFocus(Qt::OtherFocusReason);
         comFontSize->lineEdit()->selectAll();

@@ -5,6 +5,12 @@
 
 namespace corvidel::console {
 
+QString translated(QLatin1String source)
+{
+    return QCoreApplication::translate("corvidel::console",
+                                       QByteArray(source.data(), source.size()).constData());
+}
+
 UsrButtons usrButtons(UsrButtonMode mode)
 {
     switch (mode) {
@@ -23,13 +29,13 @@ QString usrQuestionText(UsrQuestion question, const QString &typedLogin)
     QString text;
     switch (question) {
     case UsrQuestion::Add:
-        text = QStringLiteral("Add this user profile...");
+        text = QCoreApplication::translate("corvidel::console", "Add this user profile...");
         break;
     case UsrQuestion::Update:
-        text = QStringLiteral("Update this user profile...");
+        text = QCoreApplication::translate("corvidel::console", "Update this user profile...");
         break;
     case UsrQuestion::Delete:
-        text = QStringLiteral("Delete this user profile...");
+        text = QCoreApplication::translate("corvidel::console", "Delete this user profile...");
         break;
     }
     return text + QStringLiteral("\r\r") + typedLogin;
@@ -50,14 +56,19 @@ AddDecision decideAdd(const QString &usrPath, const QString &typedLogin)
 UsrCaptions usrCaptions(const QString &profileType)
 {
     if (profileType == QLatin1String("computer"))
-        return {QStringLiteral("Computer"), QStringLiteral("Description"), QStringLiteral("Computer"),
-                QStringLiteral("Desc")};
-    return {QStringLiteral("Login"), QStringLiteral("Name"), QStringLiteral("Login"), QStringLiteral("Name")};
+        return {QCoreApplication::translate("corvidel::console", "Computer"),
+                QCoreApplication::translate("corvidel::console", "Description"),
+                QCoreApplication::translate("corvidel::console", "Computer"),
+                QCoreApplication::translate("corvidel::console", "Desc")};
+    return {QCoreApplication::translate("corvidel::console", "Login"),
+            QCoreApplication::translate("corvidel::console", "Name"),
+            QCoreApplication::translate("corvidel::console", "Login"),
+            QCoreApplication::translate("corvidel::console", "Name")};
 }
 
 QString profileCountText(int count)
 {
-    return ProfileCountText + QString::number(count);
+    return translated(ProfileCountText) + QString::number(count);
 }
 
 QString groupRowText(int grpNo, const QString &name)
@@ -116,13 +127,13 @@ QString globalCheckText(GlobalCheck check)
 {
     switch (check) {
     case GlobalCheck::BadPort:
-        return PortNotNumericText;
+        return translated(PortNotNumericText);
     case GlobalCheck::PasswordsDiffer:
-        return PasswordMismatchText;
+        return translated(PasswordMismatchText);
     case GlobalCheck::ControlCodesDiffer:
-        return ControlCodeMismatchText;
+        return translated(ControlCodeMismatchText);
     case GlobalCheck::BadRetention:
-        return RetentionNotNumericText;
+        return translated(RetentionNotNumericText);
     case GlobalCheck::Ask:
         break;
     }
@@ -146,10 +157,10 @@ QString nextBackupGeneration(const QString &counter)
 
 QString backupConfirmationText(const QStringList &notCopied)
 {
-    QString text =
-        QStringLiteral("Backup data files have been created in the shared Corvidel\\backup folder.");
+    QString text = QCoreApplication::translate(
+        "corvidel::console", "Backup data files have been created in the shared Corvidel\\backup folder.");
     if (!notCopied.isEmpty()) {
-        text += QStringLiteral("\r\rNot copied:");
+        text += QStringLiteral("\r\r") + QCoreApplication::translate("corvidel::console", "Not copied:");
         for (const QString &line : notCopied)
             text += QStringLiteral("\r") + line;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Fault.h"
 
+#include <QCoreApplication>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -13,9 +14,15 @@
 // shared files; the console window only applies them (asks, shows, writes, selects).
 namespace corvidel::console {
 
-inline constexpr QLatin1String UsrExistsText{"This user profile already exist..."};
-inline constexpr QLatin1String GroupsQuestionText{"Update global groups..."};
-inline constexpr QLatin1String ProfileCountText{"Total Profiles - "};
+// A fixed text below in the session's language; the constants themselves stay the English
+// source texts.
+QString translated(QLatin1String source);
+
+inline constexpr QLatin1String UsrExistsText{
+    QT_TRANSLATE_NOOP("corvidel::console", "This user profile already exist...")};
+inline constexpr QLatin1String GroupsQuestionText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Update global groups...")};
+inline constexpr QLatin1String ProfileCountText{QT_TRANSLATE_NOOP("corvidel::console", "Total Profiles - ")};
 
 // The profile page's button modes and what each enables.
 enum class UsrButtonMode { Clr, Dsp, Add };
@@ -103,11 +110,16 @@ NewUserDefaults newUserDefaults(const QString &mode, const QString &notify, cons
 
 // --- Global configuration ---
 
-inline constexpr QLatin1String PortNotNumericText{"UPD Socket must be a numeric value"};
-inline constexpr QLatin1String PasswordMismatchText{"Password did not confirmed."};
-inline constexpr QLatin1String ControlCodeMismatchText{"Control password did not confirmed."};
-inline constexpr QLatin1String RetentionNotNumericText{"Msg Retention Days must be a numeric value"};
-inline constexpr QLatin1String GlobalQuestionText{"Update global system configuration..."};
+inline constexpr QLatin1String PortNotNumericText{
+    QT_TRANSLATE_NOOP("corvidel::console", "UPD Socket must be a numeric value")};
+inline constexpr QLatin1String PasswordMismatchText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Password did not confirmed.")};
+inline constexpr QLatin1String ControlCodeMismatchText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Control password did not confirmed.")};
+inline constexpr QLatin1String RetentionNotNumericText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Msg Retention Days must be a numeric value")};
+inline constexpr QLatin1String GlobalQuestionText{
+    QT_TRANSLATE_NOOP("corvidel::console", "Update global system configuration...")};
 
 // Digits only once the surrounding blanks are gone, within [min, max]. Signs, decimal points
 // and exponents are refused: a station given such a port goes deaf, such a retention purges

@@ -117,8 +117,7 @@ void frmCorvidelSndMsg::Form_Load()
         modGeneral::CenterForm(this, QStringLiteral("Form"), parentWidget(), &st);
 
     cmdSelect[0]->setEnabled(false);
-    optSndType[1]->setText(st.gsProfileType == QLatin1String("computer") ? QStringLiteral("&Computer")
-                                                                         : QStringLiteral("&Login"));
+    optSndType[1]->setText(st.gsProfileType == QLatin1String("computer") ? tr("&Computer") : tr("&Login"));
     picker->chooseList(st.gsUsrSndType == QLatin1String("u") ? 1 : 0);
     QApplication::restoreOverrideCursor();
 }
@@ -152,7 +151,7 @@ void frmCorvidelSndMsg::cmdSend_Click()
         return;
     pushCursor(Qt::WaitCursor);
     if (fraOutMsg)
-        fraOutMsg->setTitle(QStringLiteral("Outgoing Message"));
+        fraOutMsg->setTitle(tr("Outgoing Message"));
 
     // One reading for the file name, the date and the time, so they never disagree; a stamp
     // moved on to a free name moves the "From:" line with it.

@@ -10,7 +10,8 @@ frmCorvidelCalendar::frmCorvidelCalendar(QLineEdit &date, const QDate &today, QW
     : QDialog(parent), txtDate(date)
 {
     setObjectName(QStringLiteral("frmCorvidelCalendar"));
-    setWindowTitle(QStringLiteral("Select Scheduled Date"));
+    setWindowTitle(tr("Select Scheduled Date"));
+
     calCalendar = new QCalendarWidget(this);
     calCalendar->setObjectName(QStringLiteral("calCalendar"));
     calCalendar->setSelectedDate(today);

@@ -33,8 +33,23 @@ namespace {
 
 constexpr int TagRole = Qt::UserRole;
 
-const char *const kColumns[] = {"Schedule", "Date", "Day",     "Time",
-                                "Sent By",  "Type", "Send To", "Message File"};
+const char *const kColumns[] = {QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Schedule"),
+                                QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Date"),
+                                QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Day"),
+                                QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Time"),
+                                QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Sent By"),
+                                QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Type"),
+                                QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Send To"),
+                                QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Message File")};
+// The weekday boxes' captions; the records keep the English names (schDayName).
+[[maybe_unused]] const char *const kDayCaptions[] = {
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Sun"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Mon"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Tue"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Wed"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Thu"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Fri"),
+    QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Sat")};
 constexpr int kColumnTwips[] = {850, 1100, 600, 900, 1200, 600, 1200, 3435};
 
 QString twoDigits(int n)
@@ -53,7 +68,7 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     : QDialog(parent), st(station), endpoint(ep)
 {
     setObjectName(QStringLiteral("frmCorvidelSchedule"));
-    setWindowTitle(QStringLiteral("Schedule Message Delivery"));
+    setWindowTitle(tr("Schedule Message Delivery"));
 
     lvSchedule = new QTreeWidget(this);
     lvSchedule->setObjectName(QStringLiteral("lvSchedule"));
@@ -62,7 +77,7 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     lvSchedule->setColumnCount(8);
     QStringList headings;
     for (const char *c : kColumns)
-        headings << QString::fromLatin1(c);
+        headings << tr(c);
     lvSchedule->setHeaderLabels(headings);
     const double tpp = modGeneral::twipsPerPixel(this).x;
     for (int i = 0; i < 8; ++i)
@@ -71,23 +86,23 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
 
     auto *fraKind = new QGroupBox(this);
     auto *kindLayout = new QVBoxLayout(fraKind);
-    const char *const kinds[] = {"&Once", "D&ays", "Dail&y"};
+    const QString kinds[] = {tr("&Once"), tr("D&ays"), tr("Dail&y")};
     for (int i = 0; i < 3; ++i) {
-        optSchTyp[i] = new QRadioButton(QString::fromLatin1(kinds[i]), fraKind);
+        optSchTyp[i] = new QRadioButton(kinds[i], fraKind);
         optSchTyp[i]->setObjectName(QStringLiteral("optSchTyp_%1").arg(i));
         kindLayout->addWidget(optSchTyp[i]);
         connect(optSchTyp[i], &QRadioButton::clicked, this, [this, i] { optSchTyp_Click(i); });
     }
     auto *days = new QHBoxLayout;
     for (int i = 0; i < 7; ++i) {
-        chkDay[i] = new QCheckBox(schDayName(i), this);
+        chkDay[i] = new QCheckBox(tr(kDayCaptions[i]), this);
         chkDay[i]->setObjectName(QStringLiteral("chkDay_%1").arg(i));
         days->addWidget(chkDay[i]);
         connect(chkDay[i], &QCheckBox::clicked, this, [this, i] { chkDay_Click(i); });
     }
     txtDate = new QLineEdit(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
-    cmdCalendar = new QPushButton(QStringLiteral("Ca&lendar"), this);
+    cmdCalendar = new QPushButton(tr("Ca&lendar"), this);
     cmdCalendar->setObjectName(QStringLiteral("cmdCalendar"));
     txtHour = new QLineEdit(this);
     txtHour->setObjectName(QStringLiteral("txtHour"));
@@ -108,13 +123,13 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     filMsgFile = new QListWidget(this);
     filMsgFile->setObjectName(QStringLiteral("filMsgFile"));
     picker = new RecipientPicker(st, RecipientPicker::Variant::ScheduleEditor, this);
-    cmdSchAdd = new QPushButton(QStringLiteral("&Add"), this);
+    cmdSchAdd = new QPushButton(tr("&Add"), this);
     cmdSchAdd->setObjectName(QStringLiteral("cmdSchAdd"));
-    cmdSchUpdate = new QPushButton(QStringLiteral("&Update"), this);
+    cmdSchUpdate = new QPushButton(tr("&Update"), this);
     cmdSchUpdate->setObjectName(QStringLiteral("cmdSchUpdate"));
-    cmdSchDelete = new QPushButton(QStringLiteral("&Delete"), this);
+    cmdSchDelete = new QPushButton(tr("&Delete"), this);
     cmdSchDelete->setObjectName(QStringLiteral("cmdSchDelete"));
-    cmdSchCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdSchCancel = new QPushButton(tr("&Cancel"), this);
     cmdSchCancel->setObjectName(QStringLiteral("cmdSchCancel"));
     lvSchedule->setAccessibleName(tr("Scheduled messages"));
     txtDate->setAccessibleName(tr("Date"));
@@ -125,7 +140,7 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     vsSetTime->setAccessibleName(tr("Change time"));
     vsSetTime->setAccessibleDescription(tr("Moves the hour, minute or AM/PM field last entered up or down"));
     filMsgFile->setAccessibleName(tr("Message file"));
-    lblSchMsg = new QLabel(QStringLiteral("Scheduler is not active..."), this);
+    lblSchMsg = new QLabel(tr("Scheduler is not active..."), this);
     lblSchMsg->setObjectName(QStringLiteral("lblSchMsg"));
     lblSchMsg->setTextFormat(Qt::PlainText);
 
@@ -256,7 +271,7 @@ void frmCorvidelSchedule::NotifyScheduler()
 
 void frmCorvidelSchedule::setSchedulerActive()
 {
-    lblSchMsg->setText(QStringLiteral("Scheduler is active..."));
+    lblSchMsg->setText(tr("Scheduler is active..."));
     QPalette p = lblSchMsg->palette();
     p.setColor(QPalette::WindowText, palette().color(QPalette::ButtonText));
     lblSchMsg->setPalette(p);
@@ -644,8 +659,7 @@ void frmCorvidelSchedule::SchRecDsp()
 
 bool frmCorvidelSchedule::confirm(const QString &text)
 {
-    st.gtMsgBox = {QStringLiteral("schedule"), msgicon::Question, text, QStringLiteral("&No"),
-                   QStringLiteral("&Yes"),     QString(),         0};
+    st.gtMsgBox = {QStringLiteral("schedule"), msgicon::Question, text, tr("&No"), tr("&Yes"), QString(), 0};
     return st.msgBox->ownBox(st.gtMsgBox) == 2;
 }
 
@@ -653,7 +667,7 @@ void frmCorvidelSchedule::cmdSchAdd_Click()
 {
     if (m_msgFile.isEmpty())
         return;
-    if (!confirm(QStringLiteral("Add this scheduled message...\r\r") + m_msgFile))
+    if (!confirm(tr("Add this scheduled message...") + QStringLiteral("\r\r") + m_msgFile))
         return;
     m_mode = QStringLiteral("add");
     // Without a kind there is nothing to schedule.
@@ -690,7 +704,7 @@ void frmCorvidelSchedule::cmdSchAdd_Click()
 
 void frmCorvidelSchedule::cmdSchUpdate_Click()
 {
-    if (!confirm(QStringLiteral("Update this scheduled message...\r\r") + m_msgFile))
+    if (!confirm(tr("Update this scheduled message...") + QStringLiteral("\r\r") + m_msgFile))
         return;
     m_mode = QStringLiteral("upd");
     SchRec rec;
@@ -740,8 +754,9 @@ void frmCorvidelSchedule::cmdSchUpdate_Click()
 void frmCorvidelSchedule::cmdSchDelete_Click()
 {
     const QString text = m_selectedCount == 1
-                             ? QStringLiteral("Delete this scheduled message...\r\r") + m_msgFile
-                             : QStringLiteral("Delete these scheduled messages...");
+                             ? tr("Delete this scheduled message...") + QStringLiteral("\r\r") + m_msgFile
+                             : tr("Delete these scheduled messages...");
+
     if (confirm(text)) {
         m_mode = QStringLiteral("del");
         QList<int> recNos;

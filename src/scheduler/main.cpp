@@ -1,6 +1,8 @@
 #include "LedgerFile.h"
 #include "SchedulerService.h"
 #include "platform/MessageBox.h"
+#include "platform/Translations.h"
+#include "platform/modGeneral.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -27,28 +29,36 @@ int main(int argc, char **argv)
                                                 .arg(CORVIDEL_VERSION_MAJOR)
                                                 .arg(CORVIDEL_VERSION_MINOR)
                                                 .arg(CORVIDEL_VERSION_PATCH));
+    corvidel::installTranslations(app,
+                                  corvidel::modGeneral::GetAppPath(QCoreApplication::applicationDirPath()));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "Scheduler",
         "Corvidel scheduler service: answers the scheduler query and delivers scheduled messages."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption config{QStringLiteral("config"), QStringLiteral("Use this local Corvidel.ini."),
-                                    QStringLiteral("file")};
+    const QCommandLineOption config{QStringLiteral("config"),
+                                    QCoreApplication::translate("Scheduler", "Use this local Corvidel.ini."),
+                                    QCoreApplication::translate("Scheduler", "file")};
     const QCommandLineOption list{
         QStringLiteral("list"),
-        QStringLiteral("Print the deliveries due in the next HOURS (24 unless given) and exit.")};
+        QCoreApplication::translate(
+            "Scheduler", "Print the deliveries due in the next HOURS (24 unless given) and exit.")};
     const QCommandLineOption catchUp{
         QStringLiteral("catch-up"),
-        QStringLiteral("After a restart, still deliver what fell due up to this many minutes ago (10)."),
-        QStringLiteral("minutes"), QStringLiteral("10")};
+        QCoreApplication::translate(
+            "Scheduler", "After a restart, still deliver what fell due up to this many minutes ago (10)."),
+        QCoreApplication::translate("Scheduler", "minutes"), QStringLiteral("10")};
     const QCommandLineOption timeOffset{
         QStringLiteral("time-offset"),
-        QStringLiteral("For tests: run the service's clock this many seconds ahead (negative: behind)."),
-        QStringLiteral("seconds"), QStringLiteral("0")};
+        QCoreApplication::translate(
+            "Scheduler", "For tests: run the service's clock this many seconds ahead (negative: behind)."),
+        QCoreApplication::translate("Scheduler", "seconds"), QStringLiteral("0")};
     parser.addOptions({config, list, catchUp, timeOffset});
-    parser.addPositionalArgument(QStringLiteral("hours"),
-                                 QStringLiteral("With --list: how many hours ahead."),
-                                 QStringLiteral("[HOURS]"));
+    parser.addPositionalArgument(
+        QCoreApplication::translate("Scheduler", "hours"),
+        QCoreApplication::translate("Scheduler", "With --list: how many hours ahead."),
+        QCoreApplication::translate("Scheduler", "[HOURS]"));
     parser.process(app);
 
     bool ok = false;

@@ -5,7 +5,9 @@
 #include "platform/SharedFs.h"
 #include "platform/modGeneral.h"
 
+#include <QCoreApplication>
 #include <QDir>
+
 #include <QFileInfo>
 
 namespace corvidel {
@@ -111,20 +113,29 @@ QString startUpMessage(StartUpStop stop)
 {
     switch (stop) {
     case StartUpStop::MissingLocalIni:
-        return QStringLiteral("The local Corvidel.ini file is missing.  The program will exit.");
+        return QString::fromLatin1(QT_TRANSLATE_NOOP(
+            "corvidel::StartUp", "The local Corvidel.ini file is missing.  The program will exit."));
     case StartUpStop::DataPathUndefined:
-        return QStringLiteral(
+        return QString::fromLatin1(QT_TRANSLATE_NOOP(
+            "corvidel::StartUp",
             "The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
-            "entry.  The program will exit.");
+            "entry.  The program will exit."));
     case StartUpStop::PortInvalid:
-        return QStringLiteral(
+        return QString::fromLatin1(QT_TRANSLATE_NOOP(
+            "corvidel::StartUp",
             "The Winsock port is not defined, or contains an invalid entry.  Check the Public "
-            "CorvidelSys.ini file.  The program will exit.");
+            "CorvidelSys.ini file.  The program will exit."));
+
     case StartUpStop::None:
     case StartUpStop::DataFolderMissing:
         break;
     }
     return {};
+}
+
+QString translatedStartUpMessage(StartUpStop stop)
+{
+    return QCoreApplication::translate("corvidel::StartUp", startUpMessage(stop).toLatin1().constData());
 }
 
 int startUpExitCode(StartUpStop stop)

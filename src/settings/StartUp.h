@@ -37,8 +37,15 @@ QStringList localIniCandidates(const QString &appPath);
 // Fills the station's paths, port, identity and scheduler PC, creating the Messages folder.
 StartUpOutcome loadStationSettings(Station &st, const StartUpOptions &options);
 
-// The exact message that ends the program for a stop, empty when it ends silently.
+// The exact message that ends the program for a stop, empty when it ends silently; in English,
+// as the journal keeps it.
 QString startUpMessage(StartUpStop stop);
+// The same in the session's language, for the station's window.
+QString translatedStartUpMessage(StartUpStop stop);
+
+// The same in the session's language, for the station's window.
+QString translatedStartUpMessage(StartUpStop stop);
+
 // The process exit status for a stop (0 for None).
 int startUpExitCode(StartUpStop stop);
 

@@ -4,6 +4,8 @@
 
 #include "directory/UsrFile.h"
 
+#include <QCoreApplication>
+
 namespace corvidel::modCorvidel {
 
 namespace {
@@ -97,7 +99,7 @@ Fault GetUserSettings(Station &st)
 
 QString userLabelCaption(const Station &st)
 {
-    return QStringLiteral(" User Name: ") + st.gsUserName + QLatin1Char(' ');
+    return QCoreApplication::translate("corvidel::modCorvidel", " User Name: %1 ").arg(st.gsUserName);
 }
 
 } // namespace corvidel::modCorvidel

@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QStandardPaths>
@@ -38,8 +39,10 @@ void openInBrowser(MessageBox &box, const QUrl &url, const QString &address)
         return;
     // Looked for only now: a URL handler of the process or a portal may open what no
     // browser on the path would.
-    const QString text = findBrowser().isEmpty() ? QStringLiteral("Could not find Browser")
-                                                 : QStringLiteral("Could not find ") + address;
+    const QString text =
+        findBrowser().isEmpty()
+            ? QCoreApplication::translate("corvidel::modGeneral", "Could not find Browser")
+            : QCoreApplication::translate("corvidel::modGeneral", "Could not find %1").arg(address);
     box.standardBox(text, QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
 }
 
@@ -89,7 +92,10 @@ void LaunchMessageLink(MessageBox &box, QWidget *owner, const QString &text)
     const QUrl url = messageLinkUrl(text);
     if (url.isEmpty()) {
         qCWarning(lcCorvidel) << "link of a message refused:" << text;
-        box.standardBox(QStringLiteral("Only web and mail links of a message can be opened:\r") + text,
+        box.standardBox(QCoreApplication::translate("corvidel::modGeneral",
+                                                    "Only web and mail links of a message can be opened:") +
+                            QLatin1Char('\r') + text,
+
                         QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
         return;
     }

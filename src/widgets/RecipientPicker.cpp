@@ -140,8 +140,8 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
 {
     const bool console = m_variant == Variant::LanControl;
 
-    optSndType[0] = new QRadioButton(console ? QStringLiteral("Group") : QStringLiteral("&Group"), this);
-    optSndType[1] = new QRadioButton(console ? QStringLiteral("Login") : QStringLiteral("&Login"), this);
+    optSndType[0] = new QRadioButton(console ? tr("Group") : tr("&Group"), this);
+    optSndType[1] = new QRadioButton(console ? tr("Login") : tr("&Login"), this);
     auto *list = new SendListView(this);
     lvSend = list;
     txtFind = new QLineEdit(this);
@@ -180,9 +180,8 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
     QWidget::setTabOrder(txtFind, lvSend);
 
     if (m_variant != Variant::ScheduleEditor) {
-        cmdSelect[0] = new QPushButton(QStringLiteral("Clea&r All"), this);
-        cmdSelect[1] =
-            new QPushButton(console ? QStringLiteral("Selec&t All") : QStringLiteral("Select &All"), this);
+        cmdSelect[0] = new QPushButton(tr("Clea&r All"), this);
+        cmdSelect[1] = new QPushButton(console ? tr("Selec&t All") : tr("Select &All"), this);
         cmdSelect[0]->setObjectName(QStringLiteral("cmdSelect_0"));
         cmdSelect[1]->setObjectName(QStringLiteral("cmdSelect_1"));
         auto *buttons = new QHBoxLayout;
@@ -253,11 +252,11 @@ void RecipientPicker::optSndType_Click(int Index)
     lvSend->setColumnWidth(1, modGeneral::twipsToPixels(DescColumnTwips, tpp.x));
 
     if (Index == 0) {
-        lvSend->setHeaderLabels({QStringLiteral("Group"), QString()});
+        lvSend->setHeaderLabels({tr("Group"), QString()});
     } else if (st.gsProfileType == QLatin1String("computer")) {
-        lvSend->setHeaderLabels({QStringLiteral("Computer"), QStringLiteral("Description")});
+        lvSend->setHeaderLabels({tr("Computer"), tr("Description")});
     } else {
-        lvSend->setHeaderLabels({QStringLiteral("Login"), QStringLiteral("Name")});
+        lvSend->setHeaderLabels({tr("Login"), tr("Name")});
     }
 
     // The send dialog names its keyword before filling; the others once the list is full.
