@@ -44,7 +44,7 @@ for p in corvidel corvidel-scheduler; do
 done
 # Both entries start the packaged station, on XWayland under a Wayland session.
 for entry in usr/share/applications/corvidel.desktop etc/xdg/autostart/corvidel.desktop; do
-  grep -qx 'Exec=env QT_QPA_PLATFORM=xcb corvidel' "$root/$entry" || fail "$entry: $(grep '^Exec=' "$root/$entry")"
+  grep -qx 'Exec=corvidel -platform xcb' "$root/$entry" || fail "$entry: $(grep '^Exec=' "$root/$entry")"
 done
 grep -qx 'X-GNOME-Autostart-enabled=true' "$root/etc/xdg/autostart/corvidel.desktop" ||
   fail "the autostart entry is not enabled"
