@@ -308,6 +308,10 @@
         <source>Outgoing Message</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1, unverified sender</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::RecipientPicker</name>
@@ -349,6 +353,22 @@
     </message>
     <message>
         <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipients</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The groups or logins to send to; the selected rows receive the message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find recipient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selects the first name in the list that starts with what is typed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -570,6 +590,18 @@
         <source>Select Scheduled Date</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Scheduled date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelOpenFile</name>
@@ -753,6 +785,38 @@
     </message>
     <message>
         <source>Delete these scheduled messages...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scheduled messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The day of a message sent once, as month/day/year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AM or PM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves the hour, minute or AM/PM field last entered up or down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message file</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -959,6 +1023,26 @@
     </message>
     <message>
         <source>&amp;Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program to run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound file to play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message box text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Words the character speaks</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1381,6 +1465,10 @@
         <source>&amp;About</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmCorvidelAbout</name>
@@ -1592,6 +1680,34 @@
     </message>
     <message>
         <source>&amp;LAN PC Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration pages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Selects the first profile whose login starts with what is typed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User profiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Member of groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves the selected groups to the other list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Available groups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -308,6 +308,10 @@
         <source>Outgoing Message</source>
         <translation>Ausgehende Nachricht</translation>
     </message>
+    <message>
+        <source>%1, unverified sender</source>
+        <translation>%1, Absender nicht bestätigt</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::RecipientPicker</name>
@@ -350,6 +354,22 @@
     <message>
         <source>Name</source>
         <translation>Name</translation>
+    </message>
+    <message>
+        <source>Recipients</source>
+        <translation>Empfänger</translation>
+    </message>
+    <message>
+        <source>The groups or logins to send to; the selected rows receive the message</source>
+        <translation>Die Gruppen oder Anmeldenamen, an die gesendet wird; die ausgewählten Zeilen erhalten die Nachricht</translation>
+    </message>
+    <message>
+        <source>Find recipient</source>
+        <translation>Empfänger suchen</translation>
+    </message>
+    <message>
+        <source>Selects the first name in the list that starts with what is typed</source>
+        <translation>Wählt den ersten Namen der Liste, der mit dem Eingegebenen beginnt</translation>
     </message>
 </context>
 <context>
@@ -570,6 +590,18 @@
         <source>Select Scheduled Date</source>
         <translation>Geplantes Datum wählen</translation>
     </message>
+    <message>
+        <source>Scheduled date</source>
+        <translation>Geplantes Datum</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Year</source>
+        <translation>Jahr</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelOpenFile</name>
@@ -754,6 +786,38 @@
     <message>
         <source>Delete these scheduled messages...</source>
         <translation>Diese geplanten Nachrichten löschen...</translation>
+    </message>
+    <message>
+        <source>Scheduled messages</source>
+        <translation>Geplante Nachrichten</translation>
+    </message>
+    <message>
+        <source>The day of a message sent once, as month/day/year</source>
+        <translation>Der Tag einer einmal gesendeten Nachricht, als Monat/Tag/Jahr</translation>
+    </message>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>AM or PM</source>
+        <translation>AM oder PM</translation>
+    </message>
+    <message>
+        <source>Change time</source>
+        <translation>Uhrzeit ändern</translation>
+    </message>
+    <message>
+        <source>Moves the hour, minute or AM/PM field last entered up or down</source>
+        <translation>Stellt das zuletzt bearbeitete Feld (Stunde, Minute oder AM/PM) vor oder zurück</translation>
+    </message>
+    <message>
+        <source>Message file</source>
+        <translation>Nachrichtendatei</translation>
     </message>
 </context>
 <context>
@@ -960,6 +1024,26 @@
     <message>
         <source>&amp;Send</source>
         <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>Program to run</source>
+        <translation>Auszuführendes Programm</translation>
+    </message>
+    <message>
+        <source>Sound file to play</source>
+        <translation>Abzuspielende Klangdatei</translation>
+    </message>
+    <message>
+        <source>Message box text</source>
+        <translation>Text des Meldungsfensters</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>Figur</translation>
+    </message>
+    <message>
+        <source>Words the character speaks</source>
+        <translation>Worte, die die Figur spricht</translation>
     </message>
 </context>
 <context>
@@ -1381,6 +1465,10 @@
         <source>&amp;About</source>
         <translation>Ü&amp;ber</translation>
     </message>
+    <message>
+        <source>Messages</source>
+        <translation>Nachrichten</translation>
+    </message>
 </context>
 <context>
     <name>frmCorvidelAbout</name>
@@ -1593,6 +1681,34 @@
     <message>
         <source>&amp;LAN PC Control</source>
         <translation>&amp;LAN-PC-Steuerung</translation>
+    </message>
+    <message>
+        <source>Configuration pages</source>
+        <translation>Einstellungsseiten</translation>
+    </message>
+    <message>
+        <source>Find profile</source>
+        <translation>Profil suchen</translation>
+    </message>
+    <message>
+        <source>Selects the first profile whose login starts with what is typed</source>
+        <translation>Wählt das erste Profil, dessen Anmeldename mit dem Eingegebenen beginnt</translation>
+    </message>
+    <message>
+        <source>User profiles</source>
+        <translation>Benutzerprofile</translation>
+    </message>
+    <message>
+        <source>Member of groups</source>
+        <translation>Mitglied der Gruppen</translation>
+    </message>
+    <message>
+        <source>Moves the selected groups to the other list</source>
+        <translation>Verschiebt die ausgewählten Gruppen in die andere Liste</translation>
+    </message>
+    <message>
+        <source>Available groups</source>
+        <translation>Verfügbare Gruppen</translation>
     </message>
 </context>
 <context>

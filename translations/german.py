@@ -280,6 +280,39 @@ TABLE = {
     "1&0": "1&0", "1&2": "1&2", "1&4": "1&4", "1&8": "1&8", "&24": "&24",
     "&Bold": "&Fett", "&Italic": "&Kursiv", "&Underline": "&Unterstrichen", "Bu&llet": "&Aufzählung",
     "&Left": "&Links", "&Center": "&Zentriert", "&Right": "&Rechts", "&About": "Ü&ber",
+    # Accessible names and descriptions of controls without a caption of their own
+    "%1, unverified sender": "%1, Absender nicht bestätigt",
+    "Recipients": "Empfänger",
+    "The groups or logins to send to; the selected rows receive the message":
+        "Die Gruppen oder Anmeldenamen, an die gesendet wird; die ausgewählten Zeilen erhalten die Nachricht",
+    "Find recipient": "Empfänger suchen",
+    "Selects the first name in the list that starts with what is typed":
+        "Wählt den ersten Namen der Liste, der mit dem Eingegebenen beginnt",
+    "Scheduled date": "Geplantes Datum",
+    "Year": "Jahr",
+    "Scheduled messages": "Geplante Nachrichten",
+    "The day of a message sent once, as month/day/year":
+        "Der Tag einer einmal gesendeten Nachricht, als Monat/Tag/Jahr",
+    "Hour": "Stunde",
+    "Minute": "Minute",
+    "AM or PM": "AM oder PM",
+    "Change time": "Uhrzeit ändern",
+    "Moves the hour, minute or AM/PM field last entered up or down":
+        "Stellt das zuletzt bearbeitete Feld (Stunde, Minute oder AM/PM) vor oder zurück",
+    "Message file": "Nachrichtendatei",
+    "Program to run": "Auszuführendes Programm",
+    "Sound file to play": "Abzuspielende Klangdatei",
+    "Message box text": "Text des Meldungsfensters",
+    "Character": "Figur",
+    "Words the character speaks": "Worte, die die Figur spricht",
+    "Configuration pages": "Einstellungsseiten",
+    "Find profile": "Profil suchen",
+    "Selects the first profile whose login starts with what is typed":
+        "Wählt das erste Profil, dessen Anmeldename mit dem Eingegebenen beginnt",
+    "User profiles": "Benutzerprofile",
+    "Member of groups": "Mitglied der Gruppen",
+    "Moves the selected groups to the other list": "Verschiebt die ausgewählten Gruppen in die andere Liste",
+    "Available groups": "Verfügbare Gruppen",
 }
 
 # (context, source): translation, where one window needs other words or accelerators.
