@@ -81,11 +81,7 @@ void frmCorvidelAbout::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // The frame is known only once the window is up; centre the whole window, frame included.
-    if (!m_placedWithFrame && frameGeometry().size() != size()) {
-        m_placedWithFrame = true;
-        modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &m_station);
-    }
+    modGeneral::CenterOnceFramed(this, m_placedWithFrame, m_mainWindow, &m_station);
     Form_Activate();
 }
 

@@ -62,10 +62,7 @@ void frmCorvidelSaveFile::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (!m_placedWithFrame && m_mainWindow && frameGeometry().size() != size()) {
-        m_placedWithFrame = true;
-        modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);
-    }
+    modGeneral::CenterOnceFramed(this, m_placedWithFrame, m_mainWindow, &st);
     txtFileName->setFocus(Qt::OtherFocusReason);
 }
 

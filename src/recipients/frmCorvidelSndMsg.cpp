@@ -127,11 +127,7 @@ void frmCorvidelSndMsg::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    // The frame is known only once the window is up; centre the whole window, frame included.
-    if (!m_placedWithFrame && parentWidget() && frameGeometry().size() != size()) {
-        m_placedWithFrame = true;
-        modGeneral::CenterForm(this, QStringLiteral("Form"), parentWidget(), &st);
-    }
+    modGeneral::CenterOnceFramed(this, m_placedWithFrame, parentWidget(), &st);
     Form_Activate();
 }
 

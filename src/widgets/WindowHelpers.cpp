@@ -116,6 +116,14 @@ void moveOuter(QWidget *w, const QPoint &pos)
 
 } // namespace
 
+void CenterOnceFramed(QWidget *w, bool &placed, QWidget *parent, Station *st)
+{
+    if (placed || !parent || w->frameGeometry().size() == w->size())
+        return;
+    placed = true;
+    CenterForm(w, QStringLiteral("Form"), parent, st);
+}
+
 void CenterForm(QWidget *w, const QString &mode, QWidget *parent, Station *st)
 {
     const bool form = mode == QLatin1String("Form");

@@ -65,6 +65,11 @@ QPoint screenCentre(const QSize &window, const WorkArea &area, TwipsPerPixel tpp
 // case, does nothing. "Form" without a parent reports the error through the station's box.
 void CenterForm(QWidget *w, const QString &mode, QWidget *parent, Station *st);
 
+// For a dialog's show event: the window manager's frame is known only once the window is up,
+// so the dialog is centred over `parent` again, frame included, the first time it has one.
+// `placed` remembers that it was done; nothing happens without a parent.
+void CenterOnceFramed(QWidget *w, bool &placed, QWidget *parent, Station *st);
+
 // Puts the window into the stay-on-top band or takes it out; nothing else about it changes.
 void SetFormTopMost(QWidget *w, bool on);
 
