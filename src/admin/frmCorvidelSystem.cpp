@@ -530,27 +530,37 @@ void frmCorvidelSystem::cmdUsrAdd_Click()
         // Without the file read, a duplicate cannot be ruled out: nothing is added.
         reportError(*st.msgBox, UsrRecChkExistWhere, failed->fault);
     } else if (askQuestion(std::get<console::AskAdd>(decision).question) == 2) {
-        UsrRecAdd();
-        SendUpdate();
-        ClearUsrFields();
+        if (!UsrRecAdd()) {
+            // Added by another console while the question stood: said as the check says it.
+            showMessage(msgicon::Information, console::translated(console::UsrExistsText));
+            txtUsr->selectAll();
+            txtUsr->setFocus(Qt::OtherFocusReason);
+        } else {
+            SendUpdate();
+            ClearUsrFields();
+        }
     }
     SetUsrButtons(console::UsrButtonMode::Clr);
 }
 
-void frmCorvidelSystem::UsrRecAdd()
+bool frmCorvidelSystem::UsrRecAdd()
 {
     int recNo = 0;
-    if (const Fault fault = corvidel::UsrRecAdd(usrPath(), editedProfile(), recNo)) {
+    bool taken = false;
+    if (const Fault fault = corvidel::UsrRecAdd(usrPath(), editedProfile(), recNo, &taken)) {
         reportError(*st.msgBox, UsrRecAddWhere, fault);
-        return;
+        return true;
     }
+    if (taken)
+        return false;
     if (recNo == 0)
-        return;
+        return true;
     addUsrRow(modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()),
               UsrRec::recordId(recNo));
     lvUsr->sortItems(0, Qt::AscendingOrder);
     ++m_usrCount;
     setUsrCountLabel();
+    return true;
 }
 
 void frmCorvidelSystem::cmdUsrUpdate_Click()

@@ -190,7 +190,8 @@ private:
     void Form_Unload();
     void UsrRecLst();
     void UsrRecDsp();
-    void UsrRecAdd();
+    // False when the login was added meanwhile by another console, and nothing was written.
+    bool UsrRecAdd();
     void UsrRecUpd();
     void UsrRecDel();
     void ClearUsrFields();

@@ -185,19 +185,33 @@ UsrRec fromConsole(int recNo, const UsrProfile &profile)
 
 } // namespace
 
-Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo)
+Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo, bool *taken)
 {
     recNo = 0;
+    if (taken)
+        *taken = false;
     if (key(profile.Login).isEmpty())
         return {};
-    // Two consoles adding at once must not both take the same free record.
+    // Two consoles adding at once must not both take the same free record, nor both add the
+    // same login: the console's check came before its question, which may stand for an hour.
     int n = 0;
+    bool exists = false;
     if (Fault fault = usrFile(path).locked([&]() -> Fault {
+            int existing = 0;
+            if (Fault f = usrRecFind(path, profile.Login, existing))
+                return f;
+            if ((exists = existing != 0))
+                return {};
             if (Fault f = usrRecAllocate(path, n))
                 return f;
             return usrRecWrite(path, n, fromConsole(n, profile));
         }))
         return fault;
+    if (exists) {
+        if (taken)
+            *taken = true;
+        return {};
+    }
     recNo = n;
     return {};
 }

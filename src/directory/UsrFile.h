@@ -86,8 +86,9 @@ Fault UsrRecLst(const QString &path, QList<UsrRecEntry> &entries, UsrRecFilter f
 Fault UsrRecDsp(const QString &path, int recNo, UsrRec &rec);
 Fault UsrRecChkExist(const QString &path, const QString &login, bool &exists);
 // Writes a new profile to an allocated record; its preferences and Reserved are blank.
-// recNo is the record written, 0 when the login is blank and nothing was written.
-Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo);
+// recNo is the record written, 0 when nothing was written: the login is blank, or (`taken`
+// set) a profile of that login was added meanwhile, e.g. by another console.
+Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo, bool *taken = nullptr);
 // Rewrites record n from the console, keeping the preferences and Reserved of `displayed`.
 // A blank login changes nothing.
 Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed);

@@ -221,6 +221,38 @@ TEST_F(Console, ALoginOfBlanksIsRefusedLikeAnEmptyOne)
     EXPECT_EQ(usrBytes(), initialUsr);
 }
 
+TEST_F(Console, ALoginAddedElsewhereWhileTheQuestionStandsIsNotAddedTwice)
+{
+    // Another console adds the same login while this one's question is still open.
+    station->box.whileShown([this](const ScriptedMessageBox::Shown &shown) {
+        if (!shown.text.startsWith(QStringLiteral("Add this user profile")))
+            return;
+        int recNo = 0;
+        const UsrProfile other{QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("y"), QStringLiteral("n"),
+                               QStringLiteral("eve"), QStringLiteral("Added elsewhere"), usrMembership({})};
+        EXPECT_FALSE(corvidel::UsrRecAdd(usrPath(), other, recNo));
+    });
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        c.txtUsr->setFocus();
+        QTest::keyClicks(c.txtUsr, QStringLiteral("eve"));
+        c.cmdUsrAdd->click();
+        ASSERT_EQ(station->box.shown().size(), 2);
+        EXPECT_EQ(station->box.shown()[1].text, QStringLiteral("This user profile already exist..."));
+        EXPECT_EQ(c.txtUsr->selectedText(), QStringLiteral("eve"));
+        EXPECT_EQ(c.focusWidget(), c.txtUsr);
+    });
+    station->box.whileShown(nullptr);
+    QList<UsrRecEntry> entries;
+    ASSERT_FALSE(UsrRecLst(usrPath(), entries));
+    QStringList descriptions;
+    for (const UsrRecEntry &e : entries)
+        if (e.login == QLatin1String("eve"))
+            descriptions << e.desc;
+    EXPECT_EQ(descriptions, QStringList{QStringLiteral("Added elsewhere")});
+    EXPECT_TRUE(takeHeard().isEmpty());
+}
+
 TEST_F(Console, AddWithNoGroupsWritesMembershipOfGroupOneOnlyAndTellsTheStation)
 {
     station->box.answerNext(Yes);

@@ -121,6 +121,26 @@ TEST_F(UsrFileTest, DeletedRecordIsFreeAndReusedWithoutGrowingTheFile)
     EXPECT_EQ(readAll(path).size(), 441);
 }
 
+TEST_F(UsrFileTest, ALoginAlreadyInTheFileIsNotAddedAgain)
+{
+    EXPECT_EQ(add(QStringLiteral("alice")), 1);
+    const QByteArray before = readAll(path);
+    for (const char *again : {"alice", " ALICE "}) {
+        SCOPED_TRACE(again);
+        int recNo = -1;
+        bool taken = false;
+        EXPECT_FALSE(UsrRecAdd(path, profile(QLatin1String(again)), recNo, &taken));
+        EXPECT_EQ(recNo, 0);
+        EXPECT_TRUE(taken);
+        EXPECT_EQ(readAll(path), before);
+    }
+    bool taken = true;
+    int recNo = 0;
+    EXPECT_FALSE(UsrRecAdd(path, profile(QStringLiteral("bob")), recNo, &taken));
+    EXPECT_EQ(recNo, 2);
+    EXPECT_FALSE(taken);
+}
+
 TEST_F(UsrFileTest, UpdateRewritesOnlyItsRecordAndKeepsTheDisplayedPreferences)
 {
     // Neighbours a rewrite would change: odd C1 bytes, no carriage return at the end.
