@@ -1,10 +1,18 @@
 #include "platform/Speech.h"
+#include "platform/SpeechHelper.h"
 
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace corvidel;
 
@@ -71,3 +79,60 @@ TEST(Speech, TheLanguagePicksTheVoiceAndEnglishStandsInForOneWithout)
 }
 
 } // namespace
+
+TEST(SpeechHelper, FoundBesideTheFilesOrInTheBinFolderOfAnInstallation)
+{
+    QTemporaryDir root;
+    auto program = [&](const QString &relative) {
+        const QString path = root.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    program(QStringLiteral("build/bin/corvidel"));
+    program(QStringLiteral("usr/bin/corvidel"));
+    QDir().mkpath(root.filePath(QStringLiteral("usr/share/corvidel")));
+    QDir().mkpath(root.filePath(QStringLiteral("empty")));
+    EXPECT_EQ(speech::helperProgram(root.filePath(QStringLiteral("build/bin/"))),
+              root.filePath(QStringLiteral("build/bin/corvidel")));
+    EXPECT_EQ(speech::helperProgram(root.filePath(QStringLiteral("usr/share/corvidel/"))),
+              root.filePath(QStringLiteral("usr/bin/corvidel")));
+    EXPECT_TRUE(speech::helperProgram(root.filePath(QStringLiteral("empty/"))).isEmpty());
+}
+
+// The real program as the station starts it: the text through the pipe, the timeline back.
+TEST(SpeechHelper, TheChildGivesTheTimelineAndEndsWhenNotAskedToPlay)
+{
+    const QString corvidel = speech::helperProgram(QStringLiteral(CORVIDEL_BIN_DIR "/"));
+    ASSERT_FALSE(corvidel.isEmpty());
+    const struct
+    {
+        const char *name;
+        QByteArray input;
+        bool spoken;
+    } cases[] = {
+        {"text then nothing", QByteArray("Fire drill at three\0", 20), true},
+        {"input ends before the text does", "Fire drill", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess child;
+        child.start(corvidel, {QStringLiteral("--speech-helper"), QStringLiteral("en")});
+        ASSERT_TRUE(child.waitForStarted());
+        child.write(c.input);
+        child.closeWriteChannel();
+        ASSERT_TRUE(child.waitForFinished(60000));
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        if (c.spoken) {
+            EXPECT_EQ(child.exitCode(), 0);
+            EXPECT_TRUE(lines.first().startsWith("voice "));
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const QByteArray &l) { return l.startsWith("word "); }),
+                      4);
+            EXPECT_TRUE(lines.at(lines.size() - 2).startsWith("ready "));
+        } else {
+            EXPECT_NE(child.exitCode(), 0);
+            EXPECT_TRUE(lines.first().startsWith("fail ")) << lines.first().constData();
+        }
+    }
+}
