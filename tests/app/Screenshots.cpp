@@ -1,12 +1,14 @@
 // Pictures of the station for the README: an administrator station with a received message,
 // and the send dialog over it. Run by scripts/screenshots under Xvfb, so that the pictures
-// are the windows as they are built today.
+// are the windows as they are built today, in the session's language (LANG=de_DE.UTF-8 for
+// the German windows).
 //   corvidel-screenshots FOLDER
 #include "StationWindow.h"
 #include "TestSupport.h"
 
 #include "directory/GrpFile.h"
 #include "directory/UsrFile.h"
+#include "platform/Translations.h"
 #include "protocol/Endpoint.h"
 #include "recipients/frmCorvidelSndMsg.h"
 
@@ -44,6 +46,7 @@ int main(int argc, char **argv)
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
+    installTranslations(app, QStringLiteral(CORVIDEL_BIN_DIR "/"));
 
     StationFolder folder;
     const QString login = QStringLiteral("dana");
