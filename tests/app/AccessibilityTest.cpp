@@ -132,51 +132,17 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasOne)
 
 namespace {
 
-constexpr quint16 kPort = 47391; // what StationFolder writes into CorvidelSys.ini
-
-// A station of "ann" with a tray and the given mode and notify mode, and a socket on the
-// shared port that plays the sending station.
-struct Lan
+// Ann's station, started with one message waiting in Messages.
+std::unique_ptr<LanStation> startedWithAMessage(const QString &mode, const QString &notify, bool trustsKeys = false)
 {
-    StationFolder folder;
-    ScriptedMessageBox box;
-    Station st{box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")}};
-    std::unique_ptr<frmCorvidel> window;
-    Endpoint peer;
-    QList<QByteArray> heard;
-
-    Lan(const QString &mode, const QString &notify, bool trustsKeys = false)
-    {
-        // A station that trusts an administrator's key marks an unsigned message.
-        if (trustsKeys) {
-            signing::KeyPair admin;
-            EXPECT_FALSE(signing::createKeyFile(folder.m_dir.filePath(QStringLiteral("admin.key")), false, admin));
-            writeAll(signing::trustedKeysPath(folder.ini()),
-                     signing::publicLine(admin, QStringLiteral("admin@pc0")).toUtf8() + "\n");
-        }
-        folder.addProfile(QStringLiteral("ann"), mode);
-        UsrRec r;
-        usrRecRead(usrFilePath(folder.data()), 1, r);
-        usrRecWriteOwn(usrFilePath(folder.data()), 1,
-                       {mode, notify, r.groups(), QString(), QStringLiteral("None"), QString(), QString(),
-                        QString(), QString()});
-        QDir().mkpath(folder.data() + QStringLiteral("/Messages"));
-        writeAll(folder.data() + QStringLiteral("/Messages/20261212101010.rtf"),
-                 "{\\rtf1\\ansi Fire drill at {\\b three}\\par}");
-        peer.bind(kPort);
-        QObject::connect(&peer, &Endpoint::datagramReceived, [this](const QByteArray &b) { heard.append(b); });
-        window = std::make_unique<frmCorvidel>(st, StartUpOptions{folder.ini(), QString()});
-        window->trayIcon()->setAvailability([] { return true; });
-        EXPECT_EQ(window->Form_Load(), 0);
-    }
-    void send(const QString &text)
-    {
-        const qsizetype before = heard.size();
-        peer.send(text);
-        ASSERT_TRUE(waitFor([&] { return heard.size() > before; }));
-        QCoreApplication::processEvents();
-    }
-};
+    auto lan = std::make_unique<LanStation>(mode, notify);
+    if (trustsKeys)
+        lan->trustAKey();
+    writeAll(lan->folder.data() + QStringLiteral("/Messages/20261212101010.rtf"),
+             "{\\rtf1\\ansi Fire drill at {\\b three}\\par}");
+    EXPECT_EQ(lan->start(), 0);
+    return lan;
+}
 
 // The name of a cell as the view's accessible table gives it; the view's rows are laid out first.
 QString cellName(QAbstractItemView *view, int row, int column)
@@ -192,9 +158,9 @@ QString cellName(QAbstractItemView *view, int row, int column)
 
 TEST(AccessibleRows, MessagesSayWhomTheyAreFromAndTheUnverifiedMarkInWords)
 {
-    Lan lan(QStringLiteral("c"), QStringLiteral("n"), true);
-    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
-    QTreeWidget *list = lan.window->lvMsg;
+    auto lan = startedWithAMessage(QStringLiteral("c"), QStringLiteral("n"), true);
+    lan->send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    QTreeWidget *list = lan->window->lvMsg;
     ASSERT_EQ(list->topLevelItemCount(), 1);
     EXPECT_TRUE(cellName(list, 0, 0).startsWith(QStringLiteral("Incoming Message from admin, "))) << cellName(list, 0, 0).toStdString();
     EXPECT_EQ(cellName(list, 0, 1).toStdString(), "20261212101010.rtf");
@@ -227,9 +193,9 @@ TEST(AccessibleRows, RecipientListsSayTheirNames)
 
 TEST(Announcement, APoppedUpMessageTakesTheFocusWithItsSenderAsName)
 {
-    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
-    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
-    frmCorvidel &w = *lan.window;
+    auto lan = startedWithAMessage(QStringLiteral("c"), QStringLiteral("p"));
+    lan->send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    frmCorvidel &w = *lan->window;
     ASSERT_TRUE(waitFor([&] { return w.isVisible() && QApplication::focusWidget() == w.rtfMsgIn; }));
     EXPECT_EQ(accessibleText(w.rtfMsgIn, QAccessible::Name), w.fraIncMsg->title());
     EXPECT_TRUE(w.fraIncMsg->title().startsWith(QStringLiteral("Incoming Message from admin, ")));
@@ -241,13 +207,13 @@ TEST(Announcement, APoppedUpMessageTakesTheFocusWithItsSenderAsName)
 
 TEST(Announcement, AnAdministratorTypingAMessageKeepsTheFocus)
 {
-    Lan lan(QStringLiteral("a"), QStringLiteral("p"));
-    frmCorvidel &w = *lan.window;
+    auto lan = startedWithAMessage(QStringLiteral("a"), QStringLiteral("p"));
+    frmCorvidel &w = *lan->window;
     w.PopUpForm();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.rtfMsgOut->setFocus();
     ASSERT_TRUE(waitFor([&] { return w.rtfMsgOut->hasFocus(); }));
-    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    lan->send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
     ASSERT_TRUE(waitFor([&] { return w.rtfMsgIn->toPlainText().contains(QStringLiteral("three")); }));
     EXPECT_TRUE(w.rtfMsgOut->hasFocus());
     EXPECT_EQ(accessibleText(w.rtfMsgIn, QAccessible::Name), w.fraIncMsg->title());

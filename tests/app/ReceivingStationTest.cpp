@@ -22,58 +22,16 @@ using namespace corvidel::test;
 
 namespace {
 
-constexpr quint16 kPort = 47391; // what StationFolder writes into CorvidelSys.ini
-
 void writeMessage(const StationFolder &folder, const QString &name, const QByteArray &rtf)
 {
     writeAll(folder.data() + QStringLiteral("/Messages/") + name, rtf);
 }
 
-// A station with a tray, started on its own data folder, and a second socket on the shared
-// port that plays the other stations of the LAN.
-struct Lan
-{
-    StationFolder folder;
-    ScriptedMessageBox box;
-    Station st{box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")}};
-    std::unique_ptr<frmCorvidel> window;
-    Endpoint peer;
-    QList<QByteArray> heard;
-
-    Lan(const QString &mode, const QString &notify, const QString &groups = QStringLiteral("x") + QString(31, 'o'))
-    {
-        folder.addProfile(QStringLiteral("ann"), mode, QStringLiteral("n"), groups);
-        UsrRec r;
-        usrRecRead(usrFilePath(folder.data()), 1, r);
-        usrRecWriteOwn(usrFilePath(folder.data()), 1,
-                       {mode, notify, r.groups(), QString(), QStringLiteral("None"), QString(), QString(),
-                        QString(), QString()});
-        QDir().mkpath(folder.data() + QStringLiteral("/Messages"));
-        peer.bind(kPort);
-        QObject::connect(&peer, &Endpoint::datagramReceived,
-                         [this](const QByteArray &b) { heard.append(b); });
-    }
-    int start()
-    {
-        window = std::make_unique<frmCorvidel>(st, StartUpOptions{folder.ini(), QString()});
-        window->trayIcon()->setAvailability([] { return true; });
-        return window->Form_Load();
-    }
-    // Sends a datagram and waits until the station has handled it (the peer hears it too).
-    void send(const QString &text)
-    {
-        const qsizetype before = heard.size();
-        peer.send(text);
-        ASSERT_TRUE(waitFor([&] { return heard.size() > before; }));
-        QCoreApplication::processEvents();
-    }
-};
-
 const QByteArray kBold = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Hello {\\b there}\\par}";
 
 TEST(ReceivingStation, AMessageForThisStationIsListedShownAndPoppedUp)
 {
-    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
+    LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
     ASSERT_EQ(lan.start(), 0);
     writeMessage(lan.folder, QStringLiteral("20261212101010.rtf"), kBold);
     frmCorvidel &w = *lan.window;
@@ -104,7 +62,7 @@ TEST(ReceivingStation, AMessageForThisStationIsListedShownAndPoppedUp)
 TEST(ReceivingStation, GroupMessagesAndFlashing)
 {
     // Member of group 3 only; notify by flashing.
-    Lan lan(QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("ooxooooooooooooooooooooooooooooo"));
+    LanStation lan(QStringLiteral("c"), QStringLiteral("f"), QStringLiteral("ooxooooooooooooooooooooooooooooo"));
     ASSERT_EQ(lan.start(), 0);
     writeMessage(lan.folder, QStringLiteral("20261212101011.rtf"), kBold);
     frmCorvidel &w = *lan.window;
@@ -136,7 +94,7 @@ QString messageFor(const QString &login, int serial)
 
 TEST(ReceivingStation, ATooShortDatagramIsReportedOnlyByTheStationItNames)
 {
-    Lan lan(QStringLiteral("c"), QStringLiteral("n")); // ann, group 1
+    LanStation lan(QStringLiteral("c"), QStringLiteral("n")); // ann, group 1
     ASSERT_EQ(lan.start(), 0);
     const struct
     {
@@ -171,7 +129,7 @@ TEST(ReceivingStation, ATooShortDatagramIsReportedOnlyByTheStationItNames)
 
 TEST(ReceivingStation, ReceptionGoesOnWhileAReportIsOpenAndLikeReportsAreNotStacked)
 {
-    Lan lan(QStringLiteral("c"), QStringLiteral("n"));
+    LanStation lan(QStringLiteral("c"), QStringLiteral("n"));
     ASSERT_EQ(lan.start(), 0);
     frmCorvidel &w = *lan.window;
     bool listedWhileOpen = false;
@@ -204,7 +162,7 @@ TEST(ReceivingStation, ReceptionGoesOnWhileAReportIsOpenAndLikeReportsAreNotStac
 
 TEST(ReceivingStation, AnAdministratorPurgesExpiredFilesAtStartUpAndSaysSo)
 {
-    Lan lan(QStringLiteral("a"), QStringLiteral("p"));
+    LanStation lan(QStringLiteral("a"), QStringLiteral("p"));
     const QString old = QDate::currentDate().addDays(-30).toString(QStringLiteral("yyyyMMdd")) +
                         QStringLiteral("101010.rtf");
     const QString fresh = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("101010.rtf");
@@ -222,7 +180,7 @@ TEST(ReceivingStation, AnAdministratorPurgesExpiredFilesAtStartUpAndSaysSo)
 
 TEST(ReceivingStation, TheListKeepsArrivalOrder)
 {
-    Lan lan(QStringLiteral("c"), QStringLiteral("p"));
+    LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
     // The clock is set back between the two arrivals (a time sync): the second message gets
     // the earlier stamp, and must still be listed second.
     QDateTime now(QDate(2026, 12, 12), QTime(10, 0));

@@ -143,8 +143,9 @@ TEST(Toolbar, ShowsTheThemesPicturesWithTheCaptionAsTipAndName)
                    {"cmdExit", "application-exit"}};
     // Where the reference theme is installed, the toolbar finds its pictures even on a
     // desktop without a theme of its own.
-    if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme")))
+    if (QFile::exists(QStringLiteral("/usr/share/icons/Adwaita/index.theme"))) {
         EXPECT_TRUE(QIcon::hasThemeIcon(QStringLiteral("document-new")));
+    }
     for (const auto &b : buttons) {
         auto *button = s.window.findChild<QToolButton *>(QString::fromLatin1(b.button));
         ASSERT_NE(button, nullptr) << b.button;
@@ -153,8 +154,9 @@ TEST(Toolbar, ShowsTheThemesPicturesWithTheCaptionAsTipAndName)
         EXPECT_EQ(button->accessibleName(), button->toolTip().trimmed()) << b.button;
         EXPECT_FALSE(button->accessibleName().isEmpty()) << b.button;
         // Without a picture the text is what the button shows.
-        if (!themed)
+        if (!themed) {
             EXPECT_FALSE(button->text().isEmpty()) << b.button;
+        }
     }
     // The style toggles show their state as checked buttons.
     for (QToolButton *toggle : {s.window.cmdBold, s.window.cmdLeft})
