@@ -93,8 +93,9 @@ TEST(LanControlRules, EachActionMakesItsCommandOrItsRefusal)
     for (const Case &c : cases) {
         const console::ControlCommand command = console::composeControl(c.in);
         EXPECT_EQ(command.refusal, c.refusal) << c.action;
-        if (c.refusal == console::ControlRefusal::None)
+        if (c.refusal == console::ControlRefusal::None) {
             EXPECT_EQ(command.action.text, QString::fromLatin1(c.action));
+        }
     }
     // Nothing is built for no rows, no selection, or no keyword.
     const datagram::Built logoff = datagram::actionPart(ControlAction::LogOff);
