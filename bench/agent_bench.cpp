@@ -1,15 +1,20 @@
 // The talking character: the time from ShowAgent to the character's first frame painted, and
-// the memory the process holds once the character has unloaded, against the idle figure.
-// Needs a display (run under Xvfb, see README.md); without a sound server it speaks silently.
+// the memory the process holds once the character has unloaded, against the idle figure of a
+// real station window. Needs a display (run under Xvfb, see README.md) and, since the station
+// binds its port and says it has started, a network namespace (tests/isolated); without a
+// sound server it speaks silently.
 //   agent_bench [program folder] [announcements]
 
 #include "app/Agent.h"
+#include "app/frmCorvidel.h"
+#include "directory/UsrFile.h"
+#include "platform/ScriptedMessageBox.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
+#include <QTemporaryDir>
 #include <QMap>
 #include <QTimer>
 #include <QWidget>
@@ -82,11 +87,36 @@ int main(int argc, char **argv)
         argc > 1 ? QString::fromLocal8Bit(argv[1])
                  : QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath();
     const int runs = argc > 2 ? atoi(argv[2]) : 10;
-    // A window with text, as the station's own: fonts are loaded before the character comes.
-    QLabel station(QStringLiteral("Corvidel station"));
-    station.resize(400, 300);
-    station.show();
-    settle(500);
+    // An administrator's station on a data folder of its own, its window shown.
+    QTemporaryDir folder;
+    const QString data = folder.filePath(QStringLiteral("data"));
+    QDir().mkpath(data + QStringLiteral("/Messages"));
+    QDir().mkpath(folder.filePath(QStringLiteral("run")));
+    qputenv("XDG_RUNTIME_DIR", folder.filePath(QStringLiteral("run")).toLocal8Bit());
+    auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString ini = folder.filePath(QStringLiteral("Corvidel.ini"));
+    int recNo = 0;
+    if (!write(ini, "[DataPath]\r\nPath=data\r\n") ||
+        !write(data + QStringLiteral("/CorvidelSys.ini"), "[WinSock]\r\nPort=47391\r\n") ||
+        UsrRecAdd(usrFilePath(data),
+                  {QStringLiteral("a"), QStringLiteral("p"), QStringLiteral("y"), QStringLiteral("n"),
+                   QStringLiteral("bench"), QStringLiteral("Bench"), usrMembership({})},
+                  recNo)) {
+        std::fprintf(stderr, "cannot make the station's data folder\n");
+        return 1;
+    }
+    ScriptedMessageBox box;
+    Station st(box, Identity{QStringLiteral("bench"), QStringLiteral("pc1")});
+    frmCorvidel station(st, {ini, appPath});
+    if (const int code = station.Form_Load()) {
+        std::fprintf(stderr, "the station did not start (%d)\n", code);
+        return 1;
+    }
+    station.PopUpForm();
+    settle(1000);
     const Memory idle;
     const QMap<QString, long> idleFiles = residentByFile();
     std::printf("idle station: RSS %ld KiB (anonymous %ld, files %ld), malloc'd %ld KiB\n", idle.rss,
