@@ -2,12 +2,17 @@
 
 #include <QFile>
 
+#include <linux/openat2.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace corvidel::safefile {
 
@@ -40,12 +45,46 @@ struct Descriptor
     }
 };
 
-} // namespace
-
-Fault readRegularFileIn(const QString &folder, const QString &name, qint64 maxBytes, QByteArray &out)
+// Opens `name` so that every link on its way stays beneath `folder`, checked by the kernel
+// while it resolves, so nothing can be swapped between a check and the open. Nothing when the
+// kernel cannot (before Linux 5.6, or a sandbox that filters openat2).
+std::optional<Fault> openBeneath(const QString &folder, const QString &name, const QString &path, int &fd)
 {
-    out.clear();
-    const QString path = folder + QLatin1Char('/') + name;
+    Descriptor dir{::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+    if (dir.fd < 0)
+        return Fault::fromErrno(errno);
+    open_how how{};
+    // O_PATH opens nothing yet: a device or a FIFO is looked at before anything touches it.
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const QByteArray relative = QFile::encodeName(name);
+    Descriptor where{int(::syscall(SYS_openat2, dir.fd, relative.constData(), &how, sizeof how))};
+    if (where.fd < 0) {
+        if (errno == ENOSYS || errno == EPERM)
+            return std::nullopt;
+        if (errno == EXDEV)
+            return accessFault(QStringLiteral("Outside its folder"), path);
+        if (errno == ELOOP)
+            return accessFault(QStringLiteral("Not a regular file"), path);
+        return Fault::fromErrno(errno);
+    }
+    struct stat st;
+    if (::fstat(where.fd, &st) != 0)
+        return Fault::fromErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        return accessFault(QStringLiteral("Not a regular file"), path);
+    // The very file found, opened through its descriptor.
+    fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(where.fd)).constData(),
+                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? std::nullopt : std::optional<Fault>(Fault::fromErrno(errno));
+    return Fault::none();
+}
+
+// The same by path, for kernels without openat2: links resolved and checked first, then the
+// last step opened without following, and what was opened compared with what was checked.
+Fault openByPath(const QString &folder, const QString &path, int &fd)
+{
     const QByteArray base = canonical(QFile::encodeName(folder));
     if (base.isEmpty())
         return Fault::fromErrno(errno);
@@ -71,6 +110,25 @@ Fault readRegularFileIn(const QString &folder, const QString &name, qint64 maxBy
         return Fault::fromErrno(errno);
     if (!S_ISREG(opened.st_mode) || opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
         return accessFault(QStringLiteral("Not a regular file"), path);
+    fd = std::exchange(file.fd, -1);
+    return Fault::none();
+}
+
+} // namespace
+
+Fault readRegularFileIn(const QString &folder, const QString &name, qint64 maxBytes, QByteArray &out)
+{
+    out.clear();
+    const QString path = folder + QLatin1Char('/') + name;
+    Descriptor file{-1};
+    std::optional<Fault> beneath = openBeneath(folder, name, path, file.fd);
+    if (!beneath)
+        beneath = openByPath(folder, path, file.fd);
+    if (*beneath)
+        return *beneath;
+    struct stat opened;
+    if (::fstat(file.fd, &opened) != 0)
+        return Fault::fromErrno(errno);
     if (opened.st_size > maxBytes)
         return accessFault(QStringLiteral("File too large"), path);
 

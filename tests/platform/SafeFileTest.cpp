@@ -9,21 +9,53 @@
 
 #include <gtest/gtest.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <fcntl.h>
 
 using namespace corvidel;
 
-TEST(SafeFile, ReadsOnlyRegularFilesInsideTheFolderUpToTheLimit)
+namespace {
+
+// Makes this process's kernel answer openat2 as one from before Linux 5.6 does.
+bool withoutOpenat2()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat2, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{sizeof filter / sizeof filter[0], filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0 &&
+           ::syscall(SYS_openat2, AT_FDCWD, ".", nullptr, 0) < 0 && errno == ENOSYS;
+}
+
+// The table of the test below, run once; the rows that went wrong.
+QStringList readFolder()
 {
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("Messages"));
-    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/sub")));
+    if (!QDir().mkpath(folder + QStringLiteral("/sub")))
+        return {QStringLiteral("no folder")};
     test::writeAll(folder + QStringLiteral("/ten.rtf"), "0123456789");
     test::writeAll(dir.filePath(QStringLiteral("outside.rtf")), "outside");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.rtf")).constData(), 0600), 0);
-    ASSERT_TRUE(QFile::link(QStringLiteral("ten.rtf"), folder + QStringLiteral("/inside-link.rtf")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("../outside.rtf"), folder + QStringLiteral("/outside-link.rtf")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), folder + QStringLiteral("/null.rtf")));
+    if (::mkfifo(QFile::encodeName(folder + QStringLiteral("/fifo.rtf")).constData(), 0600) != 0 ||
+        !QFile::link(QStringLiteral("ten.rtf"), folder + QStringLiteral("/inside-link.rtf")) ||
+        !QFile::link(QStringLiteral("../outside.rtf"), folder + QStringLiteral("/outside-link.rtf")) ||
+        !QFile::link(QStringLiteral("/dev/null"), folder + QStringLiteral("/null.rtf")) ||
+        !QFile::link(QStringLiteral(".."), folder + QStringLiteral("/up")))
+        return {QStringLiteral("the folder's files could not be made")};
 
     const struct
     {
@@ -40,12 +72,44 @@ TEST(SafeFile, ReadsOnlyRegularFilesInsideTheFolderUpToTheLimit)
         {"fifo.rtf", 100, errnum::PathFileAccessError, {}},
         {"outside-link.rtf", 100, errnum::PathFileAccessError, {}},
         {"null.rtf", 100, errnum::PathFileAccessError, {}},
+        {"../outside.rtf", 100, errnum::PathFileAccessError, {}},
+        {"up/outside.rtf", 100, errnum::PathFileAccessError, {}},
     };
+    QStringList wrong;
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.name);
         QByteArray out = "stale";
         const Fault f = safefile::readRegularFileIn(folder, QString::fromLatin1(row.name), row.max, out);
-        EXPECT_EQ(f.number, row.fault) << f.description.toStdString();
-        EXPECT_EQ(out, row.data);
+        if (f.number != row.fault || out != row.data)
+            wrong << QStringLiteral("%1: fault %2 (%3), read \"%4\"")
+                         .arg(QLatin1String(row.name))
+                         .arg(f.number)
+                         .arg(f.description, QString::fromLatin1(out));
     }
+    return wrong;
+}
+
+} // namespace
+
+TEST(SafeFile, ReadsOnlyRegularFilesInsideTheFolderUpToTheLimit)
+{
+    EXPECT_EQ(readFolder().join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// Kernels without openat2 resolve by path and compare what they opened with what they checked.
+TEST(SafeFile, AKernelWithoutOpenat2ReadsTheSameWay)
+{
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!withoutOpenat2())
+            ::_exit(2);
+        const QStringList wrong = readFolder();
+        for (const QString &w : wrong)
+            std::fprintf(stderr, "%s\n", qPrintable(w));
+        ::_exit(wrong.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no seccomp filter; 1: rows above went wrong";
 }
