@@ -65,12 +65,11 @@ BackupReport BackupFiles(Station &st)
 {
     BackupReport report;
     const QString sysIni = modCorvidel::SysIniPath(st);
-    QString counter;
-    st.glRet = getPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"), QString(), counter,
-                                       4, sysIni);
-    report.generation = console::nextBackupGeneration(counter);
-    if ((report.fault = writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"),
-                                                  report.generation, sysIni)))
+    // Read and moved on under one lock: two consoles backing up at once take two generations.
+    if ((report.fault = updatePrivateProfileString(
+             QStringLiteral("Main"), QStringLiteral("Backup"),
+             [](const QString &counter) { return console::nextBackupGeneration(counter.left(3)); }, sysIni,
+             &report.generation)))
         return report;
     const QString folder = st.gsDataPath + QStringLiteral("/Backup");
     if ((report.fault = sharedfs::makeDir(folder, st.gsDataPath)))

@@ -438,6 +438,26 @@ Fault writePrivateProfileString(const QString &section, const QString &key, cons
     return rewriteProfile(file, true, [&](ProfileFile &pf) { pf.setValue(section, key, value); });
 }
 
+Fault updatePrivateProfileString(const QString &section, const QString &key,
+                                 const std::function<QString(const QString &current)> &next, const QString &file,
+                                 QString *written)
+{
+    if (Fault bad = checkText(section, key, nullptr))
+        return bad;
+    Fault badValue;
+    QString value;
+    const Fault fault = rewriteProfile(file, true, [&](ProfileFile &pf) {
+        value = next(pf.value(section, key).value_or(QString()));
+        if (!(badValue = checkText(section, key, &value)))
+            pf.setValue(section, key, value);
+    });
+    if (fault || badValue)
+        return fault ? fault : badValue;
+    if (written)
+        *written = value;
+    return {};
+}
+
 Fault removePrivateProfileString(const QString &section, const QString &key, const QString &file)
 {
     if (Fault bad = checkText(section, key, nullptr))

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace corvidel {
@@ -59,6 +60,12 @@ int getPrivateProfileString(const QString &section, const QString &key, const QS
 // needed; the file is replaced atomically.
 Fault writePrivateProfileString(const QString &section, const QString &key, const QString &value,
                                 const QString &file);
+// Reads `key` of `section` (empty when missing) and writes what `next` makes of it, under one
+// lock, so that two stations counting on the same key never both take the same value.
+// `written` receives the value written.
+Fault updatePrivateProfileString(const QString &section, const QString &key,
+                                 const std::function<QString(const QString &current)> &next, const QString &file,
+                                 QString *written = nullptr);
 // Removes `key` from `section`, or the whole section when `key` is empty.
 Fault removePrivateProfileString(const QString &section, const QString &key, const QString &file);
 

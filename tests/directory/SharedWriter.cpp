@@ -2,6 +2,7 @@
 // shared file at once:
 //   shared_writer ini <file> <key> <count>     writes [Test] <key>=1..count
 //   shared_writer usr <file> <prefix> <count>  adds profiles <prefix>1..count
+//   shared_writer count <file> <key> <count>   adds one to [Test] <key>, count times
 // Exits 0 when every write succeeded, else prints the first fault and exits 1.
 #include "directory/UsrFile.h"
 #include "platform/ProfileFile.h"
@@ -24,6 +25,10 @@ int main(int argc, char **argv)
         Fault fault;
         if (mode == QLatin1String("ini")) {
             fault = writePrivateProfileString(QStringLiteral("Test"), name, QString::number(i), file);
+        } else if (mode == QLatin1String("count")) {
+            fault = updatePrivateProfileString(
+                QStringLiteral("Test"), name,
+                [](const QString &current) { return QString::number(current.toInt() + 1); }, file);
         } else {
             UsrProfile p{QStringLiteral("a"), QStringLiteral("popup"),   QStringLiteral("y"),
                          QStringLiteral("n"), name + QString::number(i), QString(),

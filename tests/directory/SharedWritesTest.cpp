@@ -62,6 +62,16 @@ TEST(SharedWrites, TwoStationsWritingSettingsKeysAtOnceKeepBothKeys)
               QStringList{QStringLiteral("CorvidelSys.ini")});
 }
 
+// Read and written under one lock: what the backup's generation counter relies on.
+TEST(SharedWrites, TwoStationsCountingOnOneKeyLoseNoCount)
+{
+    const auto scratch = scratchDir();
+    const QString file = scratch->filePath(QStringLiteral("CorvidelSys.ini"));
+    runTwo({QStringLiteral("count"), file, QStringLiteral("Backup"), QStringLiteral("500")},
+           {QStringLiteral("count"), file, QStringLiteral("Backup"), QStringLiteral("500")});
+    EXPECT_EQ(test::readAll(file), "[Test]\r\nBackup=1000\r\n");
+}
+
 TEST(SharedWrites, TwoConsolesAddingProfilesAtOnceNeverShareARecord)
 {
     const auto scratch = scratchDir();
