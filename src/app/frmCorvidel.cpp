@@ -509,7 +509,7 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     if (message->sound.beep)
         modGeneral::Beep(soundPlayer());
     else
-        modGeneral::PlayWavFile(soundPlayer(), st.gsAppPath + message->sound.name, QStringLiteral("async"));
+        modGeneral::PlayWavFile(soundPlayer(), message->sound.path.chopped(4), QStringLiteral("async"));
     if (trayless)
         StationTray::notify(tr("New message from %1").arg(message->entry.from), message->entry.file);
     m_store->ShowMsgCount();

@@ -5,6 +5,7 @@
 #include "ColorGrid.h"
 #include "platform/ErrorReport.h"
 #include "platform/MsgBoxBlock.h"
+#include "platform/modGeneral.h"
 #include "settings/Station.h"
 #include "settings/UserProfile.h"
 #include "widgets/WindowHelpers.h"
@@ -46,17 +47,6 @@ QStringList wavFilesIn(const QString &folder)
 }
 
 } // namespace
-
-QStringList siteSoundFolders()
-{
-    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dirs.isEmpty())
-        dirs = QStringLiteral("/usr/local/share:/usr/share");
-    QStringList folders;
-    for (const QString &d : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders << QDir(d).filePath(QStringLiteral("corvidel/sounds"));
-    return folders;
-}
 
 frmCorvidelUsrDefaults::frmCorvidelUsrDefaults(Station &station, QWidget *mainWindow, QComboBox *mainFontSize,
                                                Player play)
@@ -151,7 +141,7 @@ void frmCorvidelUsrDefaults::ListWavFiles()
     comWavFil->addItem(QStringLiteral("None"));
     QStringList seen;
     QStringList folders{st.gsAppPath};
-    folders << siteSoundFolders();
+    folders << modGeneral::SiteDataFolders(QStringLiteral("sounds"));
     for (const QString &folder : folders) {
         if (folder.isEmpty())
             continue;
@@ -173,8 +163,8 @@ QString frmCorvidelUsrDefaults::soundPath(const QString &name) const
     // A typed name that is no plain file name stands for nothing.
     if (name.contains(QLatin1Char('/')))
         return QString();
-    const QString own = QDir(st.gsAppPath).filePath(name);
-    return QFileInfo(own).isFile() ? own : QString();
+    const QString path = modGeneral::SoundFilePath(st.gsAppPath, name);
+    return QFileInfo(path).isFile() ? path : QString();
 }
 
 void frmCorvidelUsrDefaults::cmdPlay_Click()

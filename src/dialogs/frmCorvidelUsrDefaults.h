@@ -83,7 +83,4 @@ private:
     bool m_placedWithFrame = false;
 };
 
-// The folders of a site's own sounds: corvidel/sounds under each $XDG_DATA_DIRS entry.
-QStringList siteSoundFolders();
-
 } // namespace corvidel

@@ -18,11 +18,8 @@ QStringList characterFolders(const QString &appPath)
     const QString own = modGeneral::GetWindowsDir(appPath);
     if (!own.isEmpty())
         folders.append(own);
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty())
-        dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString &d : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        folders.append(QDir(d).filePath(QStringLiteral("corvidel/agents")) + QLatin1Char('/'));
+    for (const QString &site : modGeneral::SiteDataFolders(QStringLiteral("agents")))
+        folders.append(site + QLatin1Char('/'));
     return folders;
 }
 

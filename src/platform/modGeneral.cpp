@@ -42,6 +42,31 @@ QString GetWindowsDir(const QString &appPath)
     return dir + QStringLiteral("agents/");
 }
 
+QStringList SiteDataFolders(const QString &kind)
+{
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share:/usr/share");
+    QStringList folders;
+    for (const QString &d : dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders << QDir(d).filePath(QStringLiteral("corvidel/") + kind);
+    return folders;
+}
+
+QString SoundFilePath(const QString &appPath, const QString &fileName)
+{
+    const QString own = appPath + fileName;
+    if (fileName.isEmpty() || fileName.contains(QLatin1Char('/')) || fileName == QLatin1String("..") ||
+        QFileInfo(own).isFile())
+        return own;
+    for (const QString &folder : SiteDataFolders(QStringLiteral("sounds"))) {
+        const QString site = QDir(folder).filePath(fileName);
+        if (QFileInfo(site).isFile())
+            return site;
+    }
+    return own;
+}
+
 bool FileExists(const QString &path)
 {
     if (path.isEmpty())

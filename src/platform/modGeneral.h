@@ -4,6 +4,7 @@
 #include "Identity.h"
 
 #include <QString>
+#include <QStringList>
 
 // The platform procedures the rest of the program uses to learn who and where it is, and
 // to clean up text that comes back from the platform.
@@ -20,6 +21,13 @@ QString GetComputer(const Identity &id);
 QString GetAppPath(const QString &executableDir);
 // The folder of the animated characters, "agents/" in the program folder.
 QString GetWindowsDir(const QString &appPath);
+// Where a site adds its own files of a kind ("sounds", "agents"): corvidel/<kind> under each
+// entry of $XDG_DATA_DIRS (unset or empty: /usr/local/share, /usr/share), in that order.
+QStringList SiteDataFolders(const QString &kind);
+// The sound file `fileName` as played: the program folder's when it has one, else the first of
+// the site's sound folders that has it. A name that is no plain file name, or one found
+// nowhere, stands for the program folder's (which then fails to play and is reported so).
+QString SoundFilePath(const QString &appPath, const QString &fileName);
 
 // A plain file (not a folder) exists at the path.
 bool FileExists(const QString &path);

@@ -1,5 +1,7 @@
 #include "Receiver.h"
 
+#include "platform/modGeneral.h"
+
 namespace corvidel::receive {
 
 namespace {
@@ -69,7 +71,7 @@ AlertSound alertSound(const Station &st)
         return s;
     }
     s.name = st.gsUsrWavFile.chopped(4);
-    s.path = st.gsAppPath + s.name + QLatin1String(".wav");
+    s.path = modGeneral::SoundFilePath(st.gsAppPath, s.name + QLatin1String(".wav"));
     return s;
 }
 

@@ -42,7 +42,7 @@ struct StrayFieldFault
     QString text; // the datagram, for the log
 };
 
-// The beep, or a sound file of the program folder.
+// The beep, or a sound file of the program folder (or of the site's sound folders).
 struct AlertSound
 {
     bool beep = false;

@@ -6,6 +6,9 @@
 #include "platform/ScriptedMessageBox.h"
 #include "protocol/Endpoint.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace corvidel;
@@ -398,4 +401,42 @@ TEST(Receiver, AlertSoundAndNotifyModeComeFromTheProfile)
     EXPECT_EQ(notifyMode(QStringLiteral("f")), NotifyMode::Flash);
     EXPECT_EQ(notifyMode(QStringLiteral("n")), NotifyMode::None);
     EXPECT_EQ(notifyMode(QStringLiteral("P")), NotifyMode::None);
+}
+
+// The user defaults offer the site's sounds too, so an arrival must find them there.
+TEST(Receiver, AnAlertSoundTheProgramFolderLacksIsTakenFromTheSite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(QStringLiteral("program/"));
+    const QString site = dir.filePath(QStringLiteral("site"));
+    const QString siteSounds = site + QStringLiteral("/corvidel/sounds/");
+    ASSERT_TRUE(QDir().mkpath(program) && QDir().mkpath(siteSounds));
+    test::writeAll(program + QStringLiteral("both.wav"), "RIFF");
+    test::writeAll(siteSounds + QStringLiteral("both.wav"), "RIFF");
+    test::writeAll(siteSounds + QStringLiteral("siren.wav"), "RIFF");
+    test::writeAll(dir.filePath(QStringLiteral("outside.wav")), "RIFF");
+    const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", (QStringLiteral("/nonexistent:") + site).toUtf8());
+    const struct
+    {
+        const char *wavFile;
+        QString path;
+    } rows[] = {
+        {"both.wav", program + QStringLiteral("both.wav")},
+        {"siren.wav", siteSounds + QStringLiteral("siren.wav")},
+        {"missing.wav", program + QStringLiteral("missing.wav")},
+        // Only plain names are looked for elsewhere.
+        {"../outside.wav", program + QStringLiteral("../outside.wav")},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.wavFile);
+        TestStation station;
+        station.st.gsAppPath = program;
+        station.st.gsUsrWavFile = QString::fromLatin1(row.wavFile);
+        const Decision d = station.receive("usr|pc07|admin|20240101000001.rtf");
+        ASSERT_TRUE(std::holds_alternative<NewMessage>(d));
+        EXPECT_EQ(std::get<NewMessage>(d).sound.path, row.path);
+    }
+    qputenv("XDG_DATA_DIRS", saved);
 }
