@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,12 +28,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -1334,10 +1337,51 @@ void frmCorvidelSystem::lockControlPage()
         qCWarning(lcCorvidel) << "writing the control code failed:" << f.description;
 }
 
+// An Argon2 check takes a tenth of a second or more, too long for every keystroke on the
+// window's thread: one check at a time runs in the thread pool, and the text typed meanwhile is
+// checked when it ends.
 void frmCorvidelSystem::txtPassword_Change()
 {
-    if (!modCorvidel::ControlCodeMatches(m_controlCode, txtPassword->text()))
+    if (!m_codeCheckRunning)
+        startControlCodeCheck();
+}
+
+void frmCorvidelSystem::startControlCodeCheck()
+{
+    m_codeCheckRunning = true;
+    m_codeChecked = txtPassword->text();
+    m_codeCheckedAgainst = m_controlCode;
+    auto promise = std::make_shared<QPromise<bool>>();
+    auto *watcher = new QFutureWatcher<bool>(this);
+    connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QFuture<bool> done = watcher->future();
+        controlCodeChecked(done.resultCount() > 0 && done.result());
+    });
+    watcher->setFuture(promise->future());
+    // Only copies go to the pool: a console closed meanwhile loses nothing but the answer.
+    QThreadPool::globalInstance()->start([promise, stored = m_codeCheckedAgainst, typed = m_codeChecked] {
+        promise->start();
+        promise->addResult(modCorvidel::ControlCodeMatches(stored, typed));
+        promise->finish();
+    });
+}
+
+void frmCorvidelSystem::controlCodeChecked(bool matched)
+{
+    m_codeCheckRunning = false;
+    if (!txtPassword->isEnabled())
         return;
+    if (txtPassword->text() != m_codeChecked || m_controlCode != m_codeCheckedAgainst) {
+        startControlCodeCheck();
+        return;
+    }
+    if (matched)
+        unlockControlPage();
+}
+
+void frmCorvidelSystem::unlockControlPage()
+{
     for (int i = console::ControlActionCount - 1; i >= 0; --i)
         optControl[i]->setEnabled(true);
     for (QRadioButton *o : picker->optSndType)

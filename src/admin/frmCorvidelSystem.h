@@ -134,6 +134,8 @@ public:
     QPushButton *cmdCancel = nullptr;
 
     void txtPassword_Change();
+    // An access code check is still being made (they run off the window's thread).
+    bool controlCodeChecking() const { return m_codeCheckRunning; }
     void optControl_Click(int Index);
     void cmdSend_Click();
     void cmdCancel_Click();
@@ -258,6 +260,12 @@ private:
     bool m_remDefList = false;
     bool m_remDefFrmSiz = false;
     QString m_controlCode; // the stored hash
+    bool m_codeCheckRunning = false;
+    QString m_codeChecked; // the text and the hash of the check being made
+    QString m_codeCheckedAgainst;
+    void startControlCodeCheck();
+    void controlCodeChecked(bool matched);
+    void unlockControlPage();
     int m_msgIcon = 0;
     bool m_hasAgent = false;
     WindowLock m_lock;

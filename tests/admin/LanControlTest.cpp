@@ -43,6 +43,7 @@ public:
     {
         c.TabStrip->setCurrentWidget(c.fraControl);
         c.txtPassword->setText(QStringLiteral("quintel"));
+        ASSERT_TRUE(waitFor([&] { return !c.txtPassword->isEnabled(); }));
     }
     // Selects the rows of `texts` as clicks would.
     static void select(frmCorvidelSystem &c, const QStringList &texts)
@@ -119,12 +120,17 @@ TEST_F(LanControl, OnlyTheAccessCodeExactlyAsSetUnlocksThePage)
         for (const QString &wrong :
              {QStringLiteral("QUINTEL"), QStringLiteral("quintel "), QStringLiteral("quinte")}) {
             c.txtPassword->setText(wrong);
+            ASSERT_TRUE(waitFor([&] { return !c.controlCodeChecking(); }));
             EXPECT_FALSE(c.optControl[1]->isEnabled()) << wrong.toStdString();
             EXPECT_FALSE(c.picker->optSndType[1]->isEnabled());
             EXPECT_FALSE(c.chkInclude->isEnabled());
         }
         c.txtPassword->clear();
+        // Typed key by key: the checks run beside the window, which stays as it is until the
+        // check of the last text typed unlocks it.
         QTest::keyClicks(c.txtPassword, QStringLiteral("quintel"));
+        EXPECT_TRUE(c.txtPassword->isEnabled());
+        ASSERT_TRUE(waitFor([&] { return !c.txtPassword->isEnabled(); }));
         EXPECT_TRUE(c.optControl[1]->isEnabled());
         EXPECT_FALSE(c.txtPassword->isEnabled());
         EXPECT_TRUE(c.chkInclude->isEnabled());
