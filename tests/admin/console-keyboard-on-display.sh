@@ -23,14 +23,8 @@ export DISPLAY=:$(head -n 1 "${TMPDIR:-/tmp}/xvfb-display.$$")
 for _ in $(seq 50); do xdo getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 port=47395
-login=$(id -un | tr '[:upper:]' '[:lower:]' | cut -c1-24)
-mkdir -p "$work/data/Messages"
-printf '[DataPath]\r\nPath=data\r\n' > "$work/Corvidel.ini"
-printf '[WinSock]\r\nPort=%s\r\n' $port > "$work/data/CorvidelSys.ini"
-# An administrator profile notified by pop-up, with the alert sound off; no system password.
-printf '001apxoooooooooooooooyn%-24s%-40s%-1s%-16s%-12s%16s%-14s\r' "$login" "Test admin" "" "None" "" \
-  "oooooooooooooooo" "" > "$work/data/CorvidelUsr.dat"
-printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Hello\\par}' > "$work/data/Messages/20261212101010.rtf"
+. "$(dirname "$0")/../app/station-folder.sh"
+station_folder "$work" $port a "Test admin" 'Hello'
 
 # What the station broadcasts, heard in this namespace.
 python3 - $port "$work/heard.txt" <<'PY' &

@@ -38,15 +38,8 @@ $registry >/dev/null 2>&1 &
 pids+=($!)
 
 port=47397
-login=$(id -un | tr '[:upper:]' '[:lower:]' | cut -c1-24)
-mkdir -p "$WORK/data/Messages"
-printf '[DataPath]\r\nPath=data\r\n' > "$WORK/Corvidel.ini"
-printf '[WinSock]\r\nPort=%s\r\n' $port > "$WORK/data/CorvidelSys.ini"
-# An administrator profile notified by pop-up, with the alert sound off.
-printf '001apxoooooooooooooooyn%-24s%-40s%-1s%-16s%-12s%16s%-14s\r' "$login" "Test admin" "" "None" "" \
-  "oooooooooooooooo" "" > "$WORK/data/CorvidelUsr.dat"
-printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Fire drill at {\\b three}\\par}' \
-  > "$WORK/data/Messages/20261212101010.rtf"
+. "$(dirname "$0")/station-folder.sh"
+station_folder "$WORK" $port a "Test admin" 'Fire drill at {\b three}'
 
 QT_QPA_PLATFORM=xcb QT_ACCESSIBILITY=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
   "$station" --config "$WORK/Corvidel.ini" 2>"$WORK/stderr.txt" &

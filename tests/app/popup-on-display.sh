@@ -21,15 +21,8 @@ pids+=($!)
 sleep 1
 
 port=47393
-login=$(id -un | tr '[:upper:]' '[:lower:]' | cut -c1-24)
-mkdir -p "$work/data/Messages"
-printf '[DataPath]\r\nPath=data\r\n' > "$work/Corvidel.ini"
-printf '[WinSock]\r\nPort=%s\r\n' $port > "$work/data/CorvidelSys.ini"
-# A client profile notified by pop-up, with the alert sound off.
-printf '001cpxoooooooooooooooyn%-24s%-40s%-1s%-16s%-12s%16s%-14s\r' "$login" "Test client" "" "None" "" \
-  "oooooooooooooooo" "" > "$work/data/CorvidelUsr.dat"
-printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Fire drill at {\\b three}\\par}' \
-  > "$work/data/Messages/20261212101010.rtf"
+. "$(dirname "$0")/station-folder.sh"
+station_folder "$work" $port c "Test client" 'Fire drill at {\b three}'
 
 QT_QPA_PLATFORM=xcb "$station" --config "$work/Corvidel.ini" 2>"$work/stderr.txt" &
 pid=$!
