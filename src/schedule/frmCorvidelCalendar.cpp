@@ -23,10 +23,13 @@ frmCorvidelCalendar::frmCorvidelCalendar(QLineEdit &date, const QDate &today, QW
         year->setAccessibleName(tr("Year"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(calCalendar);
-    connect(calCalendar, &QCalendarWidget::clicked, this, [this](const QDate &d) {
+    const auto choose = [this](const QDate &d) {
         txtDate.setText(d.toString(QStringLiteral("MM/dd/yyyy")));
         accept();
-    });
+    };
+    connect(calCalendar, &QCalendarWidget::clicked, this, choose);
+    // Enter on the day the arrow keys reached, for those who do not use the mouse.
+    connect(calCalendar, &QCalendarWidget::activated, this, choose);
 }
 
 } // namespace corvidel

@@ -1,4 +1,5 @@
 #include "schedule/frmCorvidelSchedule.h"
+#include "schedule/frmCorvidelCalendar.h"
 
 #include "directory/GrpFile.h"
 #include "directory/SchFile.h"
@@ -11,6 +12,7 @@
 
 #include "TestSupport.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -129,6 +131,25 @@ TEST_F(ScheduleEditorTest, TheTypedDateComesBackAfterDaysThenOnce)
     EXPECT_EQ(f->txtDate->text(), QStringLiteral("01/05/2027"));
     EXPECT_TRUE(f->chkDay[2]->isChecked()); // a Tuesday
     EXPECT_FALSE(f->chkDay[2]->isEnabled());
+}
+
+// The month view answers the keyboard as well as the mouse; Escape changes nothing.
+TEST(ScheduleCalendar, EnterTakesTheDayTheArrowsReachedAndEscapeNone)
+{
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "Escape");
+        QLineEdit date(QStringLiteral("01/05/2027"));
+        frmCorvidelCalendar calendar(date, QDate(2026, 12, 13));
+        calendar.show();
+        QWidget *days = calendar.calCalendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(days, nullptr);
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::keyClick(days, Qt::Key_Down);
+        QTest::keyClick(enter ? days : static_cast<QWidget *>(&calendar), enter ? Qt::Key_Return : Qt::Key_Escape);
+        EXPECT_EQ(date.text(), enter ? QStringLiteral("12/21/2026") : QStringLiteral("01/05/2027"));
+        EXPECT_EQ(calendar.result(), enter ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_FALSE(calendar.isVisible());
+    }
 }
 
 TEST_F(ScheduleEditorTest, ArrowKeysStopAtTheEndsOfTwelveHourTime)
