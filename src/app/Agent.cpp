@@ -1,11 +1,13 @@
 #include "Agent.h"
 
+#include "Compositing.h"
 #include "platform/AgentFolders.h"
 #include "platform/ErrorReport.h"
 #include "platform/Sound.h"
 #include "platform/Speech.h"
 #include "platform/SpeechHelper.h"
 
+#include <QBitmap>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QProcess>
 #include <QSvgRenderer>
@@ -97,14 +101,15 @@ QStringList Character::allFrames() const
 }
 
 // The character on screen: frameless, see-through around the drawing, above other windows, and
-// neither focus nor clicks are taken from what the user is doing.
+// neither focus nor clicks are taken from what the user is doing. `shaped`: the desktop does not
+// blend translucent windows, so the window is cut to the drawing (and the balloon) instead.
 class AgentWindow : public QWidget
 {
 public:
-    AgentWindow(const Character &c, bool balloon)
+    AgentWindow(const Character &c, bool balloon, bool shaped)
         : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                                Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
-          m_size(c.size)
+          m_size(c.size), m_shaped(shaped)
     {
         setObjectName(QStringLiteral("agentCharacter"));
         setWindowTitle(QStringLiteral("Corvidel ") + c.name);
@@ -145,6 +150,8 @@ public:
     void setFrame(const QString &frame)
     {
         m_current = m_frames.value(frame);
+        m_currentName = frame;
+        reshape();
         update(QRect(QPoint(0, 0), m_size));
     }
 
@@ -152,8 +159,11 @@ public:
     {
         if (!m_balloon)
             return;
+        const bool wasVisible = m_balloon->isVisibleTo(this);
         m_balloon->setText(text);
         m_balloon->setVisible(!text.isEmpty());
+        if (wasVisible != m_balloon->isVisibleTo(this))
+            reshape();
     }
     QString balloonText() const { return m_balloon ? m_balloon->text() : QString(); }
 
@@ -171,9 +181,36 @@ protected:
     }
 
 private:
+    // The opaque part of the current frame (each frame drawn once for it) and the balloon.
+    void reshape()
+    {
+        if (!m_shaped)
+            return;
+        auto it = m_shapes.find(m_currentName);
+        if (it == m_shapes.end()) {
+            QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            if (m_current) {
+                QPainter p(&image);
+                p.setRenderHint(QPainter::Antialiasing);
+                m_current->render(&p, QRectF(QPointF(0, 0), QSizeF(m_size)));
+            }
+            it = m_shapes.insert(m_currentName,
+                                 QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither))));
+        }
+        QRegion shape = it.value();
+        if (m_balloon && m_balloon->isVisibleTo(this))
+            shape += m_balloon->geometry();
+        // An empty mask would show the whole window: one pixel stands in for nothing.
+        setMask(shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
+    }
+
     QSize m_size;
+    bool m_shaped;
     QHash<QString, std::shared_ptr<QSvgRenderer>> m_frames;
     std::shared_ptr<QSvgRenderer> m_current;
+    QString m_currentName;
+    QHash<QString, QRegion> m_shapes;
     QLabel *m_balloon = nullptr;
 };
 
@@ -245,7 +282,7 @@ void Announcer::startNext()
             qCWarning(lcCorvidel).noquote() << "The character could not be loaded:" << why;
             continue;
         }
-        run->window = std::make_unique<AgentWindow>(run->character, request.balloon == 1);
+        run->window = std::make_unique<AgentWindow>(run->character, request.balloon == 1, !compositingActive());
         QString bad;
         if (!run->window->complete(&bad)) {
             qCWarning(lcCorvidel).noquote()

@@ -2,6 +2,7 @@
 // that it is heard, and how announcements follow one another.
 
 #include "app/Agent.h"
+#include "app/Compositing.h"
 
 #include "PulseSink.h"
 #include "TestSupport.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QProcess>
+#include <QRegion>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -54,29 +56,31 @@ struct Watch
 {
     explicit Watch(agent::Announcer &a)
     {
-        QObject::connect(&a, &agent::Announcer::frameChanged, [this](const QString &f) {
+        QObject::connect(&a, &agent::Announcer::frameChanged, &context, [this](const QString &f) {
             frames << f;
             if (speakingNow && f.startsWith(QLatin1String("mouth-")))
                 mouthFrames << f;
         });
-        QObject::connect(&a, &agent::Announcer::balloonChanged, [this](const QString &t) {
+        QObject::connect(&a, &agent::Announcer::balloonChanged, &context, [this](const QString &t) {
             if (!t.isEmpty())
                 balloon << t;
         });
-        QObject::connect(&a, &agent::Announcer::speaking, [this](bool loud) {
+        QObject::connect(&a, &agent::Announcer::speaking, &context, [this](bool loud) {
             speakingNow = true;
             audible << loud;
         });
-        QObject::connect(&a, &agent::Announcer::firstFrame, [this, &a] {
+        QObject::connect(&a, &agent::Announcer::firstFrame, &context, [this, &a] {
             ++firstFrames;
             windowsAtFirstFrame = int(characterWindows().size());
             window = a.window();
         });
-        QObject::connect(&a, &agent::Announcer::unloaded, [this] {
+        QObject::connect(&a, &agent::Announcer::unloaded, &context, [this] {
             speakingNow = false;
             ++unloads;
         });
     }
+    // Ends the connections with the watch, so that a later watch is the only one counting.
+    QObject context;
     QStringList frames, mouthFrames, balloon;
     QList<bool> audible;
     bool speakingNow = false;
@@ -144,6 +148,44 @@ TEST_F(AgentTest, ShowsCentredFramelessOnTopThenPlaysTheSequenceAndUnloads)
     EXPECT_LT(first("mouth-"), first("wave-"));
     EXPECT_LT(first("wave-"), first("hide-"));
     EXPECT_TRUE(watch.balloon.isEmpty());
+}
+
+// Without a compositing manager (Xvfb alone) the clear parts of a translucent window are black,
+// so the window is cut to the drawing and the balloon; with one it is blended, uncut.
+TEST_F(AgentTest, CutToItsDrawingAndBalloonOnlyWithoutACompositor)
+{
+    for (const bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "xcompmgr running" : "no compositor");
+        QProcess xcompmgr;
+        if (composited) {
+            xcompmgr.start(QStringLiteral("xcompmgr"), {});
+            ASSERT_TRUE(xcompmgr.waitForStarted());
+            ASSERT_TRUE(waitFor([] { return compositingActive(); }, 5000));
+        } else {
+            ASSERT_FALSE(compositingActive());
+        }
+        Watch watch(announcer);
+        ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("corvid"), 1, QStringLiteral("Fire drill at three")));
+        ASSERT_TRUE(waitFor([&] { return !watch.balloon.isEmpty(); }, kWholeSequenceMs));
+        QWidget *w = watch.window;
+        ASSERT_TRUE(w);
+        const auto *balloon = w->findChild<QLabel *>(QStringLiteral("balloon"));
+        ASSERT_TRUE(balloon);
+        const QRegion mask = w->mask();
+        if (composited) {
+            EXPECT_TRUE(mask.isEmpty());
+        } else {
+            EXPECT_TRUE(mask.contains(QPoint(80, 115))) << "the body";
+            EXPECT_FALSE(mask.contains(QPoint(2, 2))) << "the clear corner";
+            EXPECT_FALSE(mask.contains(QPoint(80, 172))) << "the faint shadow";
+            EXPECT_TRUE(mask.contains(balloon->geometry().center()));
+        }
+        ASSERT_TRUE(waitFor([&] { return watch.unloads == 1; }, kWholeSequenceMs));
+        if (composited) {
+            xcompmgr.terminate();
+            xcompmgr.waitForFinished(5000);
+        }
+    }
 }
 
 TEST_F(AgentTest, TheBalloonReadsTheTrimmedTextAsItIsSpoken)
