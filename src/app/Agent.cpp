@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
 #include <QProcess>
@@ -40,6 +41,7 @@ namespace {
 
 constexpr int kBalloonWidth = 240;
 constexpr int kBalloonGap = 8;
+constexpr int kBalloonRadius = 12;
 // How long the character waits for its speech to be made or to start playing.
 constexpr int kSpeechWaitMs = 10000;
 
@@ -125,7 +127,8 @@ public:
             m_balloon->setTextFormat(Qt::PlainText);
             m_balloon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             m_balloon->setStyleSheet(QStringLiteral("QLabel { background: #fffbe6; color: black; border: 2px "
-                                                    "solid #333; border-radius: 12px; padding: 8px; }"));
+                                                    "solid #333; border-radius: %1px; padding: 8px; }")
+                                         .arg(kBalloonRadius));
             m_balloon->setGeometry(c.size.width() + kBalloonGap, 4, kBalloonWidth, c.size.height() * 2 / 3);
             m_balloon->hide();
             width += kBalloonGap + kBalloonWidth;
@@ -199,8 +202,12 @@ private:
                                  QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither))));
         }
         QRegion shape = it.value();
-        if (m_balloon && m_balloon->isVisibleTo(this))
-            shape += m_balloon->geometry();
+        if (m_balloon && m_balloon->isVisibleTo(this)) {
+            // Its rounded corners, as its style sheet draws them.
+            QPainterPath balloon;
+            balloon.addRoundedRect(QRectF(m_balloon->geometry()), kBalloonRadius, kBalloonRadius);
+            shape += QRegion(balloon.toFillPolygon().toPolygon());
+        }
         // An empty mask would show the whole window: one pixel stands in for nothing.
         setMask(shape.isEmpty() ? QRegion(0, 0, 1, 1) : shape);
     }
