@@ -6,6 +6,9 @@ set -u
 station=$1
 shot=${2:-}
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing: skipped"; exit 0; }
+# xdotool can hang in an X call on a loaded machine: every call gives up after 5 s and the
+# loops around it try again.
+xdotool() { timeout 5 xdotool "$@"; }
 
 # Xvfb picks a free display itself: tests run side by side and share /tmp/.X11-unix.
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null > "${TMPDIR:-/tmp}/xvfb-display.$$" &

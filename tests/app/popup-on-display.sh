@@ -7,6 +7,9 @@ station=$1
 for tool in Xvfb xdotool trayer python3; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 0; }
 done
+# xdotool can hang in an X call on a loaded machine: every call gives up after 5 s and the
+# loops around it try again.
+xdotool() { timeout 5 xdotool "$@"; }
 work=$(mktemp -d)
 # Xvfb picks a free display itself: tests run side by side and share /tmp/.X11-unix.
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null > "${TMPDIR:-/tmp}/xvfb-display.$$" &

@@ -10,6 +10,9 @@ lan_can_run || exit 0
 for tool in Xvfb xdotool trayer ss; do
   command -v $tool >/dev/null || { echo "SKIP: $tool missing"; exit 0; }
 done
+# xdotool can hang in an X call on a loaded machine: every call gives up after 5 s and the
+# loops around it try again.
+xdotool() { timeout 5 xdotool "$@"; }
 
 failed=0 passed=0
 pass() { echo "PASS: $1"; passed=$((passed + 1)); }
@@ -28,7 +31,7 @@ export DISPLAY=:$dispno
 lan_wait_for 10 xdotool getdisplaygeometry >/dev/null 2>&1 || { fail "Xvfb did not start"; exit 1; }
 trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
 LAN_KIDS+=("$!")
-lan_wait_for 10 sh -c 'xdotool search --onlyvisible --class trayer >/dev/null 2>&1' || { fail "no tray host"; exit 1; }
+lan_wait_for 10 sh -c 'timeout 5 xdotool search --onlyvisible --class trayer >/dev/null 2>&1' || { fail "no tray host"; exit 1; }
 
 hosts=(alpha bravo charlie delta echo oscar)
 octet=11
