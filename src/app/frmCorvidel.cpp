@@ -2,6 +2,7 @@
 
 #include "ui_frmCorvidel.h"
 
+#include "Activation.h"
 #include "Agent.h"
 #include "platform/AgentFolders.h"
 #include "EditorCommands.h"
@@ -302,6 +303,11 @@ int frmCorvidel::Form_Load()
     case SingleInstance::Outcome::Acquired:
         break;
     case SingleInstance::Outcome::AlreadyRunning:
+        // Started again from the menu: the running station comes up, as desktop programs do.
+        if (activateRunningStation()) {
+            qCInfo(lcCorvidel).noquote() << "Corvidel is already loaded: its window was brought up";
+            return 1;
+        }
         st.msgBox->standardBox(
             tr("Corvidel is already loaded...\r\rClick the Corvidel icon in your system tray."),
             QStringLiteral("Corvidel"), MessageBox::Icon::Exclamation);
@@ -353,6 +359,7 @@ int frmCorvidel::Form_Load()
 
     loadKeys();
     setUpEndpoint();
+    publishApplication(this, [this] { trayIcon_Click(); });
     if (st.gsUsrMode == QLatin1String("a"))
         PurgeMsgFiles();
     // The window is built when it is first needed, so a station waiting in the tray loads no

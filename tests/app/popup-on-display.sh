@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # A client station under X with a tray host stays hidden until a message for it arrives; a
 # message for another station changes nothing; its own pops the window up and lists the message.
-#   popup-on-display.sh <corvidel>
+# With "again": on a session bus of its own, starting the program a second time brings the
+# running station's window up, and the second copy ends with status 1 and shows no box.
+#   popup-on-display.sh <corvidel> [again]
 set -u
 station=$1
-for tool in Xvfb xdotool trayer python3; do
+mode=${2:-popup}
+for tool in Xvfb xdotool trayer python3 dbus-daemon; do
   command -v $tool >/dev/null || { echo "$tool missing: skipped"; exit 0; }
 done
 # xdotool can hang in an X call on a loaded machine: every call gives up after 5 s and the
@@ -21,6 +24,12 @@ export DISPLAY=:$(head -n 1 "${TMPDIR:-/tmp}/xvfb-display.$$")
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 trayer >/dev/null 2>&1 &
 pids+=($!)
+# A session bus for this test alone.
+dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
 sleep 1
 
 port=47393
@@ -51,6 +60,19 @@ sleep 1
 fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
 kill -0 $pid 2>/dev/null || fail "the station did not start"
 [ -z "$(shown)" ] || fail "the window is shown before any message"
+
+if [ "$mode" = again ]; then
+  QT_QPA_PLATFORM=xcb timeout 20 "$station" --config "$work/Corvidel.ini" 2>"$work/again.txt"
+  status=$?
+  [ $status = 1 ] || { cat "$work/again.txt"; fail "the second copy ended with status $status, expected 1"; }
+  grep -q "already loaded: its window was brought up" "$work/again.txt" ||
+    { cat "$work/again.txt"; fail "the second copy did not reach the running one"; }
+  win=""
+  for _ in $(seq 100); do win=$(shown); [ -n "$win" ] && break; sleep 0.1; done
+  [ -n "$win" ] || fail "the running station's window did not come up"
+  echo "1 passed, 0 failed"
+  exit 0
+fi
 
 send "usr|someone-else|admin|20261212101010.rtf"
 sleep 1
