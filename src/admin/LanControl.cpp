@@ -78,9 +78,46 @@ QString refusalText(ControlRefusal refusal)
     return {};
 }
 
-QString confirmationText(const QString &caption)
+QString confirmationText(const QString &caption, const QString &keyword, const QList<ControlRow> &rows)
 {
-    return translated(PerformText) + QStringLiteral("\r\r") + caption;
+    QStringList names;
+    for (const ControlRow &row : rows) {
+        if (row.selected)
+            names.append(datagram::trimBlanks(row.text));
+    }
+    const int count = int(names.size());
+    QString named = names.mid(0, NamedTargets).join(QStringLiteral(", "));
+    if (count > NamedTargets)
+        named = QCoreApplication::translate("corvidel::console", "%1 and %2 more")
+                    .arg(named)
+                    .arg(count - NamedTargets);
+    const QString targets =
+        keyword == QLatin1String("ctg")
+            ? QCoreApplication::translate("corvidel::console", "To the members of %n group(s): %1", nullptr,
+                                          count)
+                  .arg(named)
+            : QCoreApplication::translate("corvidel::console", "To %n station(s): %1", nullptr, count)
+                  .arg(named);
+    return translated(PerformText) + QStringLiteral("\r\r") + caption + QStringLiteral("\r\r") + targets;
+}
+
+QString sentText(int datagrams, bool signedWithKey, int failed)
+{
+    const QString notSent =
+        failed == 0
+            ? QString()
+            : QStringLiteral("\r\r") +
+                  QCoreApplication::translate("corvidel::console",
+                                              "%n could not be sent; the journal says why.", nullptr, failed);
+    return (signedWithKey
+                ? QCoreApplication::translate("corvidel::console",
+                                              "%n control datagram(s) sent, signed with this station's key.",
+                                              nullptr, datagrams)
+                : QCoreApplication::translate("corvidel::console",
+                                              "%n control datagram(s) sent unsigned: workstations that "
+                                              "trust keys will ignore them.",
+                                              nullptr, datagrams)) +
+           notSent;
 }
 
 QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,

@@ -51,9 +51,6 @@ struct ControlCommand
 
 ControlCommand composeControl(const ControlInputs &in);
 QString refusalText(ControlRefusal refusal);
-// The confirmation: the question, two carriage returns and the action's caption.
-QString confirmationText(const QString &caption);
-
 // One row of the recipient list, in list order: its text and, in the group list, its group.
 struct ControlRow
 {
@@ -61,6 +58,17 @@ struct ControlRow
     int grpNo = 0;
     bool selected = false;
 };
+
+// At most this many targets are named in the confirmation; the rest are counted.
+inline constexpr int NamedTargets = 5;
+
+// The confirmation: the question, two carriage returns and the action's caption, then whom it
+// goes to ("ctu": the selected stations, "ctg": the selected groups), named up to
+// NamedTargets and counted.
+QString confirmationText(const QString &caption, const QString &keyword, const QList<ControlRow> &rows);
+// What the console says once a send went out: how many datagrams, whether they were signed,
+// and how many could not be sent.
+QString sentText(int datagrams, bool signedWithKey, int failed);
 
 // The datagrams of a send, unsigned, in sending order: "ctu" one per selected row in list
 // order; "ctg" one with the selected rows' groups flagged, none when no row is selected; any

@@ -1481,7 +1481,7 @@ void frmCorvidelSystem::cmdSend_Click()
         return;
     }
     st.gsMsgAction = command.action.text;
-    if (askQuestion(console::confirmationText(command.caption)) != 2) {
+    if (askQuestion(console::confirmationText(command.caption, st.gsMsgCmd, controlRows())) != 2) {
         st.gsMsgAction.clear();
         st.gsMsgCmd.clear();
         st.gsSndGroups = QString(datagram::GroupFlagCount, QLatin1Char('o'));
@@ -1491,7 +1491,7 @@ void frmCorvidelSystem::cmdSend_Click()
     SendMessage();
 }
 
-void frmCorvidelSystem::SendMessage()
+QList<console::ControlRow> frmCorvidelSystem::controlRows() const
 {
     QList<console::ControlRow> rows;
     for (int i = 0; i < lvSend->topLevelItemCount(); ++i) {
@@ -1499,6 +1499,12 @@ void frmCorvidelSystem::SendMessage()
         rows.append(
             {item->text(0), RecipientPicker::rowTag(i, *lvSend).trimmed().toInt(), item->isSelected()});
     }
+    return rows;
+}
+
+void frmCorvidelSystem::SendMessage()
+{
+    const QList<console::ControlRow> rows = controlRows();
     datagram::Built action;
     action.text = st.gsMsgAction;
     const QStringList datagrams = console::controlDatagrams(st.gsMsgCmd, rows, action);
@@ -1517,10 +1523,16 @@ void frmCorvidelSystem::SendMessage()
     st.giSendCount = int(datagrams.size());
     m_winSock.setUp();
     QCoreApplication::processEvents();
+    int sent = 0;
     for (const QString &text : datagrams) {
-        m_winSock.send(signForSending(st, text));
+        if (m_winSock.send(signControlForSending(st, text)))
+            ++sent;
         QCoreApplication::processEvents();
     }
+    // The choice holds for this send only.
+    st.gbCtlIgnore = false;
+    showMessage(msgicon::Information,
+                console::sentText(sent, st.signingKey.has_value(), int(datagrams.size()) - sent));
 }
 
 void frmCorvidelSystem::cmdCancel_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LanControl.h"
 #include "directory/ConsoleRules.h"
 #include "directory/UsrFile.h"
 #include "directory/UsrRec.h"
@@ -142,6 +143,8 @@ public:
     void cmdAgentTest_Click();
     // Sends gsMsgAction to the selected rows of lvSend with the keyword gsMsgCmd.
     void SendMessage();
+    // The rows of the recipient list, in list order.
+    QList<console::ControlRow> controlRows() const;
 
     // The talking character of this station: the characters installed and the preview that
     // makes one speak here. With no character the Agent action is hidden.

@@ -6,6 +6,7 @@
 #include "richtext/Rtf.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -46,6 +47,29 @@ MessageStore::MessageStore(Station &st, const MessageStoreControls &controls, QO
     m_inViewport = c.rtfMsgIn->viewport();
     m_inViewport->installEventFilter(this);
     c.lblMsgCnt->setTextFormat(Qt::PlainText);
+
+    // Where the user reads the message, not only in the list: anyone on the network could have
+    // sent it.
+    m_unverified = new QWidget(c.fraIncMsg);
+    m_unverified->setObjectName(QStringLiteral("fraUnverified"));
+    auto *row = new QHBoxLayout(m_unverified);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *icon = new QLabel(m_unverified);
+    icon->setObjectName(QStringLiteral("imgUnverified"));
+    const int size = c.fraIncMsg->style()->pixelMetric(QStyle::PM_SmallIconSize);
+    icon->setPixmap(c.fraIncMsg->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+    auto *text =
+        new QLabel(tr("The sender could not be verified: this message carries no valid signature of a "
+                      "trusted administrator."),
+                   m_unverified);
+    text->setObjectName(QStringLiteral("lblUnverified"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    row->addWidget(icon);
+    row->addWidget(text, 1);
+    if (auto *frame = qobject_cast<QBoxLayout *>(c.fraIncMsg->layout()))
+        frame->insertWidget(0, m_unverified);
+    m_unverified->hide();
 }
 
 MessageStore::~MessageStore()
@@ -75,6 +99,17 @@ QString MessageStore::captionFor(const MessageEntry &entry, const QString &timeF
     }
     //: %1 is the sender, %2 the date, %3 the time.
     return tr("Incoming Message from %1, %2 @ %3").arg(entry.from, date, time);
+}
+
+QString MessageStore::unverifiedCaption(const QString &caption)
+{
+    //: %1 is the frame's caption: "Incoming Message from ...".
+    return tr("%1 - sender not verified").arg(caption);
+}
+
+void MessageStore::showUnverified(bool unverified)
+{
+    m_unverified->setVisible(unverified);
 }
 
 void MessageStore::addEntry(const MessageEntry &entry)
@@ -162,7 +197,10 @@ void MessageStore::LoadMsgFile()
     const MessageEntry &entry = m_index.at(st.giMsgIdx - 1);
     st.gsMsgFrom = entry.from;
     st.gsMsgTo = entry.to;
-    c.fraIncMsg->setTitle(plainTitle(captionFor(entry, st.gsTimeFormat)));
+    const bool unverified = m_items.at(st.giMsgIdx - 1)->data(2, UnverifiedRole).toBool();
+    const QString caption = captionFor(entry, st.gsTimeFormat);
+    c.fraIncMsg->setTitle(plainTitle(unverified ? unverifiedCaption(caption) : caption));
+    showUnverified(unverified);
     // A screen reader names the text by whom it is from; a change while it has the focus is read.
     c.rtfMsgIn->setAccessibleName(c.fraIncMsg->title());
 
@@ -257,6 +295,7 @@ void MessageStore::cmdMsgDelete_Click()
     m_retry.stop();
     endLoad();
     c.fraIncMsg->setTitle(tr("Incoming Message"));
+    showUnverified(false);
     c.rtfMsgIn->clear();
 
     if (!m_index.isEmpty()) {

@@ -78,6 +78,8 @@ public:
     // when the format is "12hr", else hh:mm.
     static QString captionFor(const MessageEntry &entry, const QString &timeFormat);
     static QString expiredText();
+    // The incoming frame's caption for a message from an unverified sender.
+    static QString unverifiedCaption(const QString &caption);
 
 Q_SIGNALS:
     // Delete begins: the window stops its flash timer.
@@ -101,6 +103,8 @@ private:
     void attemptLoad();
     void endLoad();
     bool openLinkAt(int caret);
+    // Shows or hides the warning above the incoming text.
+    void showUnverified(bool unverified);
 
     Station &st;
     MessageStoreControls c;
@@ -111,6 +115,8 @@ private:
     int m_attempt = 0;
     bool m_hourglass = false;
     QObject *m_inViewport = nullptr;
+    // Above the incoming text while it is from an unverified sender: a warning icon and words.
+    QWidget *m_unverified = nullptr;
 };
 
 } // namespace corvidel

@@ -403,21 +403,19 @@ void frmCorvidel::setUpEndpoint()
         qCWarning(lcCorvidel) << "Cannot bind UDP port" << port << "- this station will not receive messages";
         return;
     }
+    qCInfo(lcCorvidel) << "Listening on UDP port" << port;
     m_winSock->setUp();
 }
 
 void frmCorvidel::loadKeys()
 {
-    QStringList problems;
-    const QString trusted = signing::trustedKeysPath(st.gsLocalIni);
-    QList<signing::TrustedKey> keys = signing::loadTrustedKeys(trusted, problems);
-    for (const QString &p : problems)
-        qCWarning(lcCorvidel).noquote() << p;
-    if (!keys.isEmpty())
-        qCInfo(lcCorvidel).noquote() << "Control commands are accepted from" << keys.size() << "key(s) of" << trusted;
-    else
-        qCInfo(lcCorvidel).noquote() << "No trusted keys in" << trusted << "- every control command is refused";
-    m_verifier = signing::Verifier(std::move(keys));
+    m_trustedKeys = signing::TrustedKeysFile(signing::trustedKeysPath(st.gsLocalIni));
+    refreshTrustedKeys();
+    const QString memory = signing::defaultMemoryPath();
+    if (const Fault f = m_verifier.openMemory(memory, st.now().toSecsSinceEpoch()))
+        qCWarning(lcCorvidel).noquote() << "The memory of accepted commands" << memory
+                                        << "cannot be read; commands signed before now are refused:"
+                                        << f.description;
 
     const QString keyPath = signing::defaultKeyPath();
     if (!QFileInfo::exists(keyPath))
@@ -430,13 +428,33 @@ void frmCorvidel::loadKeys()
     st.signingKey = key;
 }
 
+void frmCorvidel::refreshTrustedKeys()
+{
+    QStringList problems;
+    if (!m_trustedKeys.refresh(problems))
+        return;
+    for (const QString &p : problems)
+        qCWarning(lcCorvidel).noquote() << p;
+    const QList<signing::TrustedKey> &keys = m_trustedKeys.keys();
+    if (!keys.isEmpty())
+        qCInfo(lcCorvidel).noquote() << "Control commands are accepted from" << keys.size() << "key(s) of"
+                                     << m_trustedKeys.path();
+    else
+        qCInfo(lcCorvidel).noquote() << "No trusted keys in" << m_trustedKeys.path()
+                                     << "- every control command is refused";
+    m_verifier.setKeys(keys);
+}
+
 void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return;
+    refreshTrustedKeys();
     QByteArray unsignedPart;
-    const receive::Authenticity auth{m_verifier.check(bytes, st.now().toSecsSinceEpoch(), unsignedPart),
-                                     m_verifier.hasTrustedKeys()};
+    receive::Authenticity auth;
+    auth.check = m_verifier.check(bytes, st.now().toSecsSinceEpoch(), unsignedPart, &auth.controlAllowed);
+    auth.stationTrustsKeys = m_verifier.hasTrustedKeys();
+    auth.ownCommand = isOwnCommand(st, bytes);
     const ParsedDatagram datagram = ParsedDatagram::fromBytes(unsignedPart);
     if (datagram.isEmpty())
         return;
@@ -460,9 +478,24 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
         return;
     }
     if (const auto *control = std::get_if<receive::Control>(&decision)) {
+        // Remembered on the disk first: a restart, a reboot above all, must not let the same
+        // command in again.
+        if (const Fault f = m_verifier.keep()) {
+            qCWarning(lcCorvidel).noquote() << receive::describe(decision)
+                                            << "- not carried out, the memory of accepted commands cannot be "
+                                               "written:"
+                                            << f.description;
+            return;
+        }
         qCInfo(lcCorvidel).noquote() << receive::describe(decision);
         carryOut(control->action, datagram);
         return;
+    }
+    if (std::holds_alternative<receive::ControlIgnored>(decision) && auth.check == signing::Check::Verified) {
+        // Not done here, but another copy of it must not be done later either.
+        if (const Fault f = m_verifier.keep())
+            qCWarning(lcCorvidel).noquote() << "The memory of accepted commands cannot be written:"
+                                            << f.description;
     }
     if (std::holds_alternative<receive::SchedulerActive>(decision)) {
         // Only an open editor shows it; one opened later asks again.

@@ -147,8 +147,10 @@ private:
     void winSock_DataArrival(const QByteArray &bytes);
     // Gives the incoming message the focus, so that a screen reader reads it out.
     void announceArrival(bool wasActive);
-    // The signing key and the trusted keys, read once at start-up.
+    // The signing key, read once at start-up; the trusted keys, read at start-up and again
+    // whenever their file changes; the memory of accepted signatures.
     void loadKeys();
+    void refreshTrustedKeys();
     // A verified control action addressed to this station.
     void carryOut(ControlAction action, const ParsedDatagram &datagram);
     // After a read: shows the reports its datagrams raised, once reception listens again.
@@ -171,6 +173,7 @@ private:
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
     signing::Verifier m_verifier;
+    signing::TrustedKeysFile m_trustedKeys;
     // Reports raised by arriving datagrams; a box never stops reception.
     ReportQueue m_arrivalReports;
     QSpacerItem *m_spcTop = nullptr;

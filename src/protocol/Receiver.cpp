@@ -2,6 +2,8 @@
 
 #include "platform/modGeneral.h"
 
+#include <optional>
+
 namespace corvidel::receive {
 
 namespace {
@@ -38,17 +40,27 @@ Decision newMessage(const Station &st, const ParsedDatagram &d, const MessageInd
     return m;
 }
 
-Decision control(Station &st, const ParsedDatagram &d, const Authenticity &auth)
+// Only a verified command of a key trusted for control, not this station's own, is counted and
+// carried out; anything else addressed here is refused with a line in the log, whatever its
+// fields.
+std::optional<Decision> refusedControl(const Station &st, const ParsedDatagram &d, const Authenticity &auth)
 {
-    // The flag swallows the next control datagram whoever it is for.
-    if (st.gbCtlIgnore) {
-        st.gbCtlIgnore = false;
+    const bool controlSigned = auth.check == signing::Check::Verified && auth.controlAllowed;
+    if (controlSigned && !auth.ownCommand)
+        return std::nullopt;
+    if (!d.hasField(1) || !d.addresses(st.gsUserName, st.gsUsrGroups))
+        return Ignore{};
+    if (auth.ownCommand)
         return ControlIgnored{};
-    }
+    if (auth.check == signing::Check::Verified)
+        return ControlRefused{d.actionKeyword(), signing::Check::MessagesOnly};
+    return ControlRefused{d.actionKeyword(), auth.check};
+}
+
+Decision control(const Station &st, const ParsedDatagram &d)
+{
     if (!d.addresses(st.gsUserName, st.gsUsrGroups))
         return Ignore{};
-    if (auth.check != signing::Check::Verified)
-        return ControlRefused{d.actionKeyword(), auth.check};
     Control c;
     c.action = d.action();
     c.actionKeyword = d.actionKeyword();
@@ -92,6 +104,11 @@ Decision decide(Station &st, const ParsedDatagram &d, const MessageIndex &index,
         return Ignore{};
     case Command::Sch:
         return d.namesScheduler(st.gsSchedulerPc) ? Decision(SchedulerActive{}) : Decision(Ignore{});
+    case Command::Ctu:
+    case Command::Ctg:
+        if (auto refused = refusedControl(st, d, auth))
+            return *refused;
+        break;
     default:
         break;
     }
@@ -113,7 +130,7 @@ Decision decide(Station &st, const ParsedDatagram &d, const MessageIndex &index,
         return newMessage(st, d, index, QString(), d.groupFlags(), auth);
     case Command::Ctu:
     case Command::Ctg:
-        return control(st, d, auth);
+        return control(st, d);
     case Command::Pur: {
         const QString file = d.messageFile();
         if (!datagram::isPlainMessageFileName(file))
@@ -170,7 +187,7 @@ QString describe(const Decision &decision)
         }
         QString operator()(const ControlIgnored &) const
         {
-            return QStringLiteral("control datagram ignored once, as asked");
+            return QStringLiteral("this station's own control command, not carried out here as asked");
         }
     } visitor;
     return std::visit(visitor, decision);

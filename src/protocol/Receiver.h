@@ -110,15 +110,17 @@ struct Control
 };
 
 // An addressed "ctu" or "ctg" without a valid signature of a trusted key (unsigned, forged,
-// changed, stale or replayed): dropped and logged.
+// changed, stale or replayed), or signed by a key trusted for messages only: dropped and
+// logged. The signature is checked before the fields are counted, so a short unsigned command
+// puts nothing on the screen either.
 struct ControlRefused
 {
     QString actionKeyword;
     signing::Check check = signing::Check::Unsigned;
 };
 
-// A "ctu" or "ctg" that arrived while gbCtlIgnore was set (normally the station's own echo of
-// a command it sent): dropped, and the flag has been reset.
+// An addressed "ctu" or "ctg" that this station sent itself with "Enable control message on
+// this PC" unticked, recognised by its exact bytes: dropped.
 struct ControlIgnored
 {
     friend bool operator==(const ControlIgnored &, const ControlIgnored &) = default;
@@ -132,11 +134,14 @@ struct Authenticity
 {
     signing::Check check = signing::Check::Unsigned;
     bool stationTrustsKeys = false;
+    // The key that verified it may sign control commands (not "messages-only").
+    bool controlAllowed = true;
+    // The datagram is one this station sent and must not carry out itself.
+    bool ownCommand = false;
 };
 
-// Decides one datagram (its signature field already taken off). The only state it changes is
-// gbCtlIgnore, reset by the control datagram it drops. The arrival stamp of a new message
-// comes from st.now().
+// Decides one datagram (its signature field already taken off); it changes no state. The
+// arrival stamp of a new message comes from st.now().
 Decision decide(Station &st, const ParsedDatagram &datagram, const MessageIndex &index,
                 const Authenticity &auth = {});
 

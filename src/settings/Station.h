@@ -6,12 +6,14 @@
 #include "platform/MsgBoxBlock.h"
 #include "platform/Signing.h"
 
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 namespace corvidel {
@@ -87,7 +89,11 @@ struct Station
     int giSendCount = 0;
     bool gbSendReady = false;
     bool gbMsgUnsent = false;
+    // Set from "Enable control message on this PC" unticked for the send about to be made.
     bool gbCtlIgnore = false;
+    // The exact bytes of the control datagrams sent while gbCtlIgnore was set, with their time:
+    // this station recognises its own commands by what they are and does not carry them out.
+    std::deque<std::pair<qint64, QByteArray>> ownCommands;
 
     // Window state.
     int giMsgCnt = 0;

@@ -252,18 +252,51 @@ TEST(Receiver, TooFewFieldsIsAFaultForTheStationItNamesAndOnlyLoggedElsewhere)
         {"ctu|pc07", true},       {"ctu|pc99", false},      {"ctg|oooox", true},       {"ctg|x", false},
         {"ctg", false},           {"pur", false},
     };
+    // A control command is counted only once its signature holds: see the next test.
+    const Authenticity verified{signing::Check::Verified, true};
     for (const auto &row : rows) {
         SCOPED_TRACE(row.text);
         TestStation station;
-        station.st.gbCtlIgnore = true;
         const Decision d =
-            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(row.text)), station.index);
+            decide(station.st, ParsedDatagram::parse(QString::fromLatin1(row.text)), station.index, verified);
         const auto *named = std::get_if<FieldFault>(&d);
         const auto *stray = std::get_if<StrayFieldFault>(&d);
         ASSERT_TRUE(row.named ? named != nullptr : stray != nullptr) << describe(d).toStdString();
         EXPECT_EQ((row.named ? named->fault : stray->fault).number, errnum::SubscriptOutOfRange);
-        // The fields are read before the control flag is looked at.
-        EXPECT_TRUE(station.st.gbCtlIgnore);
+    }
+}
+
+TEST(Receiver, AControlCommandWithoutAValidSignatureIsRefusedBeforeItsFieldsAreCounted)
+{
+    // Short, whole, for this station or not: nothing unsigned reaches the user as an error.
+    const struct
+    {
+        const char *text;
+        bool named;
+    } rows[] = {
+        {"ctu|pc07", true},  {"ctu|pc07|shella", true},
+        {"ctu|pc99", false}, {"ctg|oooox", true},
+        {"ctg|x", false},    {"ctg", false},
+        {"ctu", false},      {"ctg|ooxoo|reboot|", true},
+    };
+    for (const auto &row : rows) {
+        for (const Authenticity &auth :
+             {Authenticity{signing::Check::Unsigned, true}, Authenticity{signing::Check::Unsigned, false},
+              Authenticity{signing::Check::BadKey, true},
+              Authenticity{signing::Check::Verified, true, false}}) {
+            SCOPED_TRACE(std::string(row.text) + " " + signing::describe(auth.check).toStdString());
+            TestStation station;
+            const Decision d =
+                decide(station.st, ParsedDatagram::parse(QString::fromLatin1(row.text)), station.index, auth);
+            if (!row.named) {
+                EXPECT_TRUE(std::holds_alternative<Ignore>(d)) << describe(d).toStdString();
+                continue;
+            }
+            const auto *refused = std::get_if<ControlRefused>(&d);
+            ASSERT_TRUE(refused) << describe(d).toStdString();
+            // A verified command of a key trusted for messages only is refused as such.
+            EXPECT_EQ(refused->check, auth.controlAllowed ? auth.check : signing::Check::MessagesOnly);
+        }
     }
 }
 
@@ -291,14 +324,15 @@ TEST(Receiver, SchedulerAnswerIgnoresErrorsAndComparesWithTheSettingAsStored)
     }
 }
 
-TEST(Receiver, ControlDatagramsAreAddressedAndTheIgnoreFlagSwallowsExactlyOne)
+TEST(Receiver, ControlDatagramsAreAddressedAndTheStationsOwnAreNotCarriedOut)
 {
-    const QString ctg = datagram::ctg(flags({5}), datagram::msgboxPart(1, QStringLiteral("Back up now"))).text;
+    const QString ctg =
+        datagram::ctg(flags({5}), datagram::msgboxPart(1, QStringLiteral("Back up now"))).text;
     const datagram::Built logOff = datagram::actionPart(ControlAction::LogOff);
     Wire wire(47205);
     ASSERT_TRUE(wire.bound());
     const QList<QByteArray> received = wire.exchange({
-        ctg,                                                // swallowed by the flag
+        ctg,                                                // the station's own
         ctg,                                                // addressed
         datagram::ctu(QStringLiteral("PC07"), logOff).text, // addressed by name
         datagram::ctu(QStringLiteral("pc08"), logOff).text, // another station
@@ -307,14 +341,17 @@ TEST(Receiver, ControlDatagramsAreAddressedAndTheIgnoreFlagSwallowsExactlyOne)
     ASSERT_EQ(received.size(), 6);
 
     TestStation station;
-    station.st.gbCtlIgnore = true;
-    EXPECT_TRUE(std::holds_alternative<ControlIgnored>(station.receive(received.at(1))));
-    EXPECT_FALSE(station.st.gbCtlIgnore);
+    const Authenticity verified{signing::Check::Verified, true};
+    Authenticity own = verified;
+    own.ownCommand = true;
+    EXPECT_TRUE(std::holds_alternative<ControlIgnored>(station.receive(received.at(1), own)));
+    // Unsigned, it is still the station's own.
+    EXPECT_TRUE(
+        std::holds_alternative<ControlIgnored>(station.receive(received.at(1), {.ownCommand = true})));
 
     // Without a trusted signature an addressed command is refused, whatever it asks.
-    const Authenticity verified{signing::Check::Verified, true};
-    for (const signing::Check check : {signing::Check::Unsigned, signing::Check::BadKey, signing::Check::Stale,
-                                       signing::Check::Replayed}) {
+    for (const signing::Check check : {signing::Check::Unsigned, signing::Check::BadKey,
+                                       signing::Check::Stale, signing::Check::Replayed}) {
         const Decision refused = station.receive(received.at(2), {check, true});
         ASSERT_TRUE(std::holds_alternative<ControlRefused>(refused)) << describe(refused).toStdString();
         EXPECT_EQ(std::get<ControlRefused>(refused).check, check);
@@ -332,11 +369,8 @@ TEST(Receiver, ControlDatagramsAreAddressedAndTheIgnoreFlagSwallowsExactlyOne)
 
     EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(4), verified)));
     EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(5), verified)));
-
-    // The flag swallows the next control datagram even when it is for another station.
-    station.st.gbCtlIgnore = true;
-    EXPECT_TRUE(std::holds_alternative<ControlIgnored>(station.receive(received.at(4))));
-    EXPECT_FALSE(station.st.gbCtlIgnore);
+    // An own command for another station is simply not for this one.
+    EXPECT_TRUE(std::holds_alternative<Ignore>(station.receive(received.at(4), own)));
     EXPECT_TRUE(station.index.isEmpty());
 }
 
@@ -360,8 +394,8 @@ TEST(Receiver, AMessageFileNameThatIsNoPlainFileNameIsDropped)
         }
         EXPECT_TRUE(station.index.isEmpty());
         // For another station nothing is looked at.
-        const Decision other =
-            station.receive(datagram::usr(QStringLiteral("pc08"), QStringLiteral("admin"), name).text.toLatin1());
+        const Decision other = station.receive(
+            datagram::usr(QStringLiteral("pc08"), QStringLiteral("admin"), name).text.toLatin1());
         EXPECT_TRUE(std::holds_alternative<Ignore>(other));
     }
 }
