@@ -91,33 +91,28 @@ QString confirmationText(const QString &caption, const QString &keyword, const Q
         named = QCoreApplication::translate("corvidel::console", "%1 and %2 more")
                     .arg(named)
                     .arg(count - NamedTargets);
-    const QString targets =
-        keyword == QLatin1String("ctg")
-            ? QCoreApplication::translate("corvidel::console", "To the members of %n group(s): %1", nullptr,
-                                          count)
-                  .arg(named)
-            : QCoreApplication::translate("corvidel::console", "To %n station(s): %1", nullptr, count)
-                  .arg(named);
-    return translated(PerformText) + QStringLiteral("\r\r") + caption + QStringLiteral("\r\r") + targets;
+    const QString targets = keyword == QLatin1String("ctg")
+                                ? QCoreApplication::translate("corvidel::console", "Groups: %1 (%2)")
+                                : QCoreApplication::translate("corvidel::console", "Stations: %1 (%2)");
+    return translated(PerformText) + QStringLiteral("\r\r") + caption + QStringLiteral("\r\r") +
+           targets.arg(count).arg(named);
 }
 
 QString sentText(int datagrams, bool signedWithKey, int failed)
 {
-    const QString notSent =
-        failed == 0
-            ? QString()
-            : QStringLiteral("\r\r") +
-                  QCoreApplication::translate("corvidel::console",
-                                              "%n could not be sent; the journal says why.", nullptr, failed);
-    return (signedWithKey
-                ? QCoreApplication::translate("corvidel::console",
-                                              "%n control datagram(s) sent, signed with this station's key.",
-                                              nullptr, datagrams)
-                : QCoreApplication::translate("corvidel::console",
-                                              "%n control datagram(s) sent unsigned: workstations that "
-                                              "trust keys will ignore them.",
-                                              nullptr, datagrams)) +
-           notSent;
+    QString text =
+        signedWithKey
+            ? QCoreApplication::translate("corvidel::console",
+                                          "Control datagrams sent: %1, signed with this station's key.")
+            : QCoreApplication::translate("corvidel::console",
+                                          "Control datagrams sent: %1, unsigned: workstations "
+                                          "that trust keys will ignore them.");
+    text = text.arg(datagrams);
+    if (failed > 0)
+        text += QStringLiteral("\r\r") +
+                QCoreApplication::translate("corvidel::console", "Not sent: %1; the journal says why.")
+                    .arg(failed);
+    return text;
 }
 
 QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,

@@ -5,6 +5,7 @@
 #include "Backup.h"
 #include "LanControl.h"
 #include "directory/GrpFile.h"
+#include "platform/AgentFolders.h"
 #include "platform/ErrorReport.h"
 #include "protocol/Datagram.h"
 #include "protocol/Endpoint.h"
@@ -1242,6 +1243,8 @@ void frmCorvidelSystem::buildControlPage()
     txtAgent = new QLineEdit(fraAgent);
     txtAgent->setObjectName(QStringLiteral("txtAgent"));
     txtAgent->setAccessibleName(tr("Words the character speaks"));
+    // What a person still listens to; stations cut anything longer.
+    txtAgent->setMaxLength(agent::MaxSpokenChars);
     cmdAgentTest = new QPushButton(tr("Try It"), fraAgent);
     cmdAgentTest->setObjectName(QStringLiteral("cmdAgentTest"));
     cmdAgentTest->setAutoDefault(false);

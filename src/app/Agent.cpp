@@ -3,6 +3,7 @@
 #include "Compositing.h"
 #include "platform/AgentFolders.h"
 #include "platform/ErrorReport.h"
+#include "platform/SafeFile.h"
 #include "platform/Sound.h"
 #include "platform/Speech.h"
 #include "platform/SpeechHelper.h"
@@ -12,17 +13,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProcess>
 #include <QRegion>
 #include <QScreen>
-#include <QProcess>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +46,12 @@ constexpr int kBalloonGap = 8;
 constexpr int kBalloonRadius = 12;
 // How long the character waits for its speech to be made or to start playing.
 constexpr int kSpeechWaitMs = 10000;
+// A site's character folder is read only as regular files of a sane size: a FIFO or a device
+// planted there must not hold the station.
+constexpr qint64 kDescriptionMaxBytes = 64 * 1024;
+constexpr qint64 kFrameMaxBytes = 1024 * 1024;
+// The balloon's border and padding, as its style sheet draws them.
+constexpr int kBalloonInset = 2 + 8;
 
 } // namespace
 
@@ -55,13 +63,15 @@ bool Character::load(const QString &folder, Character &out, QString *why)
         return false;
     };
     QDir dir(folder);
-    QFile file(dir.filePath(QStringLiteral("character.json")));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.fileName() + QStringLiteral(": ") + file.errorString());
+    const QString fileName = dir.filePath(QStringLiteral("character.json"));
+    QByteArray description;
+    if (const Fault f = safefile::readRegularFileIn(dir.absolutePath(), QStringLiteral("character.json"),
+                                                    kDescriptionMaxBytes, description))
+        return fail(fileName + QStringLiteral(": ") + f.description);
     QJsonParseError error;
-    const QJsonObject json = QJsonDocument::fromJson(file.read(64 * 1024), &error).object();
+    const QJsonObject json = QJsonDocument::fromJson(description, &error).object();
     if (error.error != QJsonParseError::NoError)
-        return fail(file.fileName() + QStringLiteral(": ") + error.errorString());
+        return fail(fileName + QStringLiteral(": ") + error.errorString());
     Character c;
     c.name = properCase(dir.dirName());
     c.folder = dir.absolutePath() + QLatin1Char('/');
@@ -79,14 +89,13 @@ bool Character::load(const QString &folder, Character &out, QString *why)
         c.animations.insert(it.key(), animation);
     }
     if (c.size.isEmpty() || c.size.width() > 1000 || c.size.height() > 1000)
-        return fail(file.fileName() + QStringLiteral(": no usable width and height"));
+        return fail(fileName + QStringLiteral(": no usable width and height"));
     if (c.rest.isEmpty() || c.mouth.size() < 2)
-        return fail(file.fileName() +
-                    QStringLiteral(": a rest frame and at least two mouth frames are needed"));
+        return fail(fileName + QStringLiteral(": a rest frame and at least two mouth frames are needed"));
     for (const QString &frame : c.allFrames()) {
         // Frames are plain file names inside the character's folder.
         if (frame.isEmpty() || frame.contains(QLatin1Char('/')) || frame.startsWith(QLatin1Char('.')))
-            return fail(file.fileName() + QStringLiteral(": bad frame name \"%1\"").arg(frame));
+            return fail(fileName + QStringLiteral(": bad frame name \"%1\"").arg(frame));
     }
     out = c;
     return true;
@@ -134,8 +143,13 @@ public:
             width += kBalloonGap + kBalloonWidth;
         }
         setFixedSize(width, c.size.height());
-        for (const QString &frame : c.allFrames())
-            m_frames.insert(frame, std::make_shared<QSvgRenderer>(c.folder + frame));
+        for (const QString &frame : c.allFrames()) {
+            auto renderer = std::make_shared<QSvgRenderer>();
+            QByteArray drawing;
+            if (!safefile::readRegularFileIn(c.folder, frame, kFrameMaxBytes, drawing))
+                renderer->load(drawing);
+            m_frames.insert(frame, renderer);
+        }
     }
 
     // False when a frame is missing or is not a drawing.
@@ -170,6 +184,43 @@ public:
     }
     QString balloonText() const { return m_balloon ? m_balloon->text() : QString(); }
 
+    // The whole text to be spoken, cut into pages that each fill the balloon at most.
+    void setSpokenText(const QString &text)
+    {
+        m_spoken = text;
+        m_pageStarts = {0};
+        if (!m_balloon)
+            return;
+        m_balloon->ensurePolished();
+        const QFontMetrics metrics(m_balloon->font());
+        const QRect area(0, 0, m_balloon->width() - 2 * kBalloonInset,
+                         m_balloon->height() - 2 * kBalloonInset);
+        static const QRegularExpression word(QStringLiteral("\\S+"));
+        qsizetype start = 0;
+        for (auto it = word.globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            const QString page = text.mid(start, m.capturedEnd() - start);
+            const QRect needed = metrics.boundingRect(QRect(0, 0, area.width(), 1 << 20),
+                                                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, page);
+            if (m.capturedStart() > start &&
+                (needed.height() > area.height() || needed.width() > area.width())) {
+                start = m.capturedStart();
+                m_pageStarts.append(start);
+            }
+        }
+    }
+    // The spoken text up to `end`, from the start of the page `end` falls on.
+    void showSpokenUpTo(qsizetype end)
+    {
+        end = qBound(qsizetype(0), end, m_spoken.size());
+        qsizetype start = 0;
+        for (const qsizetype s : m_pageStarts) {
+            if (s < end)
+                start = s;
+        }
+        setBalloon(m_spoken.mid(start, end - start).trimmed());
+    }
+
     std::function<void()> onFirstPaint;
 
 protected:
@@ -198,8 +249,8 @@ private:
                 p.setRenderHint(QPainter::Antialiasing);
                 m_current->render(&p, QRectF(QPointF(0, 0), QSizeF(m_size)));
             }
-            it = m_shapes.insert(m_currentName,
-                                 QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither))));
+            it = m_shapes.insert(
+                m_currentName, QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither))));
         }
         QRegion shape = it.value();
         if (m_balloon && m_balloon->isVisibleTo(this)) {
@@ -219,6 +270,8 @@ private:
     QString m_currentName;
     QHash<QString, QRegion> m_shapes;
     QLabel *m_balloon = nullptr;
+    QString m_spoken;
+    QList<qsizetype> m_pageStarts;
 };
 
 // One announcement while it plays. Everything it starts (timers, the speech process and its
@@ -263,11 +316,23 @@ bool Announcer::announce(QWidget *frm, const QString &character, int balloon, co
             << QStringLiteral("No character named \"%1\" is installed").arg(character.trimmed());
         return false;
     }
-    const QString trimmed = text.trimmed();
+    QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
         qCWarning(lcCorvidel).noquote()
             << QStringLiteral("Nothing for \"%1\" to say").arg(character.trimmed());
         return false;
+    }
+    if (trimmed.size() > MaxSpokenChars) {
+        // Cut at the last blank within the bound, so that no word is cut in two.
+        const qsizetype blank =
+            trimmed.left(MaxSpokenChars + 1).lastIndexOf(QRegularExpression(QStringLiteral("\\s")));
+        trimmed = trimmed.left(blank > 0 ? blank : MaxSpokenChars).trimmed();
+        qCWarning(lcCorvidel).noquote()
+            << QStringLiteral("The text for \"%1\" is longer than %2 characters; only "
+                              "the first %3 are said")
+                   .arg(character.trimmed())
+                   .arg(MaxSpokenChars)
+                   .arg(trimmed.size());
     }
     m_queue.append(Request{frm, folder, balloon, trimmed});
     if (!m_run)
@@ -289,13 +354,15 @@ void Announcer::startNext()
             qCWarning(lcCorvidel).noquote() << "The character could not be loaded:" << why;
             continue;
         }
-        run->window = std::make_unique<AgentWindow>(run->character, request.balloon == 1, !compositingActive());
+        run->window =
+            std::make_unique<AgentWindow>(run->character, request.balloon == 1, !compositingActive());
         QString bad;
         if (!run->window->complete(&bad)) {
             qCWarning(lcCorvidel).noquote()
                 << "The character could not be loaded:" << run->character.folder + bad << "is not a drawing";
             continue;
         }
+        run->window->setSpokenText(run->request.text);
         m_run = run.release();
     }
     if (!m_run)
@@ -372,7 +439,8 @@ void Announcer::startSpeech()
     connect(r->speech, &QProcess::readyReadStandardOutput, r->context.get(), [this] { readSpeech(); });
     connect(r->speech, &QProcess::errorOccurred, r->context.get(), [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
-            speechFailed(QStringLiteral("the program that speaks could not start: %1").arg(m_run->speech->errorString()));
+            speechFailed(QStringLiteral("the program that speaks could not start: %1")
+                             .arg(m_run->speech->errorString()));
     });
     connect(r->speech, &QProcess::finished, r->context.get(), [this] {
         readSpeech();
@@ -410,7 +478,8 @@ void Announcer::readSpeech()
             const int played = f[1].toInt();
             r->soundDone = played != 0;
             if (played != 0)
-                qCInfo(lcCorvidel).noquote() << "The announcement is silent: no sound device (" << played << ")";
+                qCInfo(lcCorvidel).noquote()
+                    << "The announcement is silent: no sound device (" << played << ")";
             startTimeline(played == 0);
         } else if (word == "ended") {
             soundEnded();
@@ -498,7 +567,7 @@ void Announcer::startTimeline(bool audible)
             Run *r = m_run;
             r->mouthShape = r->mouthShape % (r->character.mouth.size() - 1) + 1;
             showFrame(r->character.mouth.at(r->mouthShape));
-            r->window->setBalloon(r->request.text.left(end));
+            r->window->showSpokenUpTo(end);
             Q_EMIT balloonChanged(r->window->balloonText());
         });
         QTimer::singleShot(w.startMs + qMax(40, (next - w.startMs) * 3 / 5), r->context.get(),
@@ -506,7 +575,7 @@ void Announcer::startTimeline(bool audible)
     }
     QTimer::singleShot(duration + 20, r->context.get(), [this] {
         Run *r = m_run;
-        r->window->setBalloon(r->request.text);
+        r->window->showSpokenUpTo(r->request.text.size());
         Q_EMIT balloonChanged(r->window->balloonText());
         r->timelineDone = true;
         if (r->soundDone)

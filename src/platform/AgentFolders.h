@@ -15,6 +15,10 @@ QStringList installedCharacters(const QString &appPath);
 // The folder of the character `name` (any case), or empty when none is installed.
 QString findCharacter(const QString &appPath, const QString &name);
 
+// The most a character says at once: about half a minute of speech, which a person still
+// listens to. The console's box takes no more; a longer text from the network is cut at a word.
+inline constexpr int MaxSpokenChars = 400;
+
 // A name in proper case: the first letter upper case, the rest lower case ("Corvid").
 QString properCase(const QString &name);
 

@@ -109,6 +109,21 @@ TEST(LanControlRules, EachActionMakesItsCommandOrItsRefusal)
               QStringList{QStringLiteral("ctu|ann|logoff|")});
 }
 
+TEST(LanControlRules, TheQuestionNamesUpToFiveTargetsAndCountsThemAll)
+{
+    QList<console::ControlRow> rows;
+    for (const char *name : {"ann", "bob", "chen", "dora", "emil", "fay", "gus"})
+        rows.append({QString::fromLatin1(name), 0, true});
+    rows.append({QStringLiteral("hal"), 0, false});
+    EXPECT_EQ(console::confirmationText(QStringLiteral("Force Reboot"), QStringLiteral("ctu"), rows),
+              QStringLiteral(
+                  "Perform the function...\r\rForce Reboot\r\rStations: 7 (ann, bob, chen, dora, emil and 2 "
+                  "more)"));
+    EXPECT_EQ(console::sentText(6, true, 1),
+              QStringLiteral("Control datagrams sent: 6, signed with this station's "
+                             "key.\r\rNot sent: 1; the journal says why."));
+}
+
 TEST_F(LanControl, OnlyTheAccessCodeExactlyAsSetUnlocksThePage)
 {
     withConsole([&](frmCorvidelSystem &c) {
@@ -165,10 +180,14 @@ TEST_F(LanControl, AMessageBoxGoesToTheSelectedRowsInListOrderSigned)
         EXPECT_TRUE(c.cmdSend->isEnabled());
         wire.clear();
         c.cmdSend->click();
-        ASSERT_EQ(station->box.shown().size(), 1);
+        // The question names the action and the stations; the console then says what went out.
+        ASSERT_EQ(station->box.shown().size(), 2);
         EXPECT_EQ(station->box.shown()[0].text,
-                  QStringLiteral("Perform the function...\r\rSend Dialog Message Box"));
+                  QStringLiteral(
+                      "Perform the function...\r\rSend Dialog Message Box\r\rStations: 3 (ann, dora, fay)"));
         EXPECT_EQ(station->box.shown()[0].ownIcon, 1);
+        EXPECT_EQ(station->box.shown()[1].text,
+                  QStringLiteral("Control datagrams sent: 3, signed with this station's key."));
     });
     const QList<QByteArray> got = sent(3);
     ASSERT_EQ(got.size(), 4);
@@ -198,7 +217,13 @@ TEST_F(LanControl, AGroupCommandFlagsOnlyTheSelectedGroup)
         c.txtMsgBox->setText(QStringLiteral("hi"));
         select(c, {QStringLiteral("Sales")});
         wire.clear();
+        station->box.clear();
         c.cmdSend->click();
+        ASSERT_EQ(station->box.shown().size(), 2);
+        EXPECT_TRUE(station->box.shown()[0].text.endsWith(QStringLiteral("\r\rGroups: 1 (Sales)")));
+        EXPECT_EQ(station->box.shown()[1].text,
+                  QStringLiteral(
+                      "Control datagrams sent: 1, unsigned: workstations that trust keys will ignore them."));
     });
     const QList<QByteArray> got = sent(1);
     ASSERT_EQ(got.size(), 2);
@@ -342,6 +367,7 @@ public:
 TEST_F(LanControlCarriedOut, TheAddressedStationShowsTheBoxAndTheSenderOnlyWhenIncluded)
 {
     station->box.answerNext(Yes);
+    station->box.answerNext(1); // what was sent
     station->box.answerNext(Yes);
     withConsole([&](frmCorvidelSystem &c) {
         unlock(c);
@@ -363,6 +389,32 @@ TEST_F(LanControlCarriedOut, TheAddressedStationShowsTheBoxAndTheSenderOnlyWhenI
         EXPECT_EQ(systemMessages(*station), QStringList{QStringLiteral("Second")});
         ASSERT_TRUE(waitFor([&] { return systemMessages(*bob).size() == 2; }, 3000));
     });
+}
+
+TEST_F(LanControlCarriedOut, TheSenderKnowsItsOwnCommandWhereverItsRowStands)
+{
+    // "abe" is listed before the sender "ann": the sender's command is not the first to arrive.
+    writeAll(usrPath(), usrBytes() + usrAdded("004", "abe"));
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        unlock(c);
+        c.optControl[6]->click();
+        select(c, {QStringLiteral("abe"), QStringLiteral("ann"), QStringLiteral("Bob")});
+        c.txtMsgBox->setText(QStringLiteral("Third"));
+        EXPECT_FALSE(c.chkInclude->isChecked());
+        station->box.clear();
+        c.cmdSend->click();
+        ASSERT_EQ(station->box.shown().size(), 2);
+        EXPECT_EQ(station->box.shown()[0].text,
+                  QStringLiteral("Perform the function...\r\rSend Dialog Message "
+                                 "Box\r\rStations: 3 (abe, ann, Bob)"));
+        EXPECT_EQ(station->box.shown()[1].text,
+                  QStringLiteral("Control datagrams sent: 3, signed with this station's key."));
+        ASSERT_TRUE(waitFor([&] { return !systemMessages(*bob).isEmpty(); }, 3000));
+        QTest::qWait(200);
+    });
+    EXPECT_EQ(systemMessages(*bob), QStringList{QStringLiteral("Third")});
+    EXPECT_TRUE(systemMessages(*station).isEmpty());
 }
 
 } // namespace

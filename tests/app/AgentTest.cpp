@@ -24,6 +24,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace corvidel;
 using namespace corvidel::test;
 
@@ -165,7 +167,8 @@ TEST_F(AgentTest, CutToItsDrawingAndBalloonOnlyWithoutACompositor)
             ASSERT_FALSE(compositingActive());
         }
         Watch watch(announcer);
-        ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("corvid"), 1, QStringLiteral("Fire drill at three")));
+        ASSERT_TRUE(
+            announcer.announce(nullptr, QStringLiteral("corvid"), 1, QStringLiteral("Fire drill at three")));
         ASSERT_TRUE(waitFor([&] { return !watch.balloon.isEmpty(); }, kWholeSequenceMs));
         QWidget *w = watch.window;
         ASSERT_TRUE(w);
@@ -316,6 +319,86 @@ TEST(AgentCharacters, ListedInProperCaseFromTheProgramFolderAndTheSiteFolders)
               kAppPath + QStringLiteral("agents/corvid/"));
     EXPECT_EQ(agent::findCharacter(kAppPath, QStringLiteral("empty")), QString());
     qputenv("XDG_DATA_DIRS", saved);
+}
+
+QStringList g_journal;
+void keepJournal(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    g_journal << text;
+}
+
+// A site's character folder holding a FIFO where a frame or the description should be: the
+// station reads neither, says so and goes on.
+TEST(AgentCharacters, AFifoInASiteCharacterFolderDoesNotHoldTheStation)
+{
+    QTemporaryDir site;
+    const QString own = QStringLiteral(CORVIDEL_SOURCE_DIR "/data/program/agents/corvid");
+    const QString agents = site.filePath(QStringLiteral("corvidel/agents"));
+    for (const char *name : {"frame", "description"}) {
+        const QString folder = agents + QLatin1Char('/') + QLatin1String(name);
+        QDir().mkpath(folder);
+        for (const QString &f : QDir(own).entryList(QDir::Files))
+            QFile::copy(own + QLatin1Char('/') + f, folder + QLatin1Char('/') + f);
+    }
+    const QString frame = agents + QStringLiteral("/frame/") +
+                          QDir(own).entryList({QStringLiteral("*.svg")}, QDir::Files).first();
+    for (const QString &fifo : {frame, agents + QStringLiteral("/description/character.json")}) {
+        QFile::remove(fifo);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    }
+    const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", site.path().toUtf8());
+    g_journal.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepJournal);
+    {
+        agent::Announcer announcer(kAppPath);
+        EXPECT_TRUE(announcer.announce(nullptr, QStringLiteral("frame"), 0, QStringLiteral("Hello")));
+        EXPECT_TRUE(announcer.announce(nullptr, QStringLiteral("description"), 0, QStringLiteral("Hello")));
+        EXPECT_TRUE(waitFor(
+            [&] {
+                return std::count_if(g_journal.cbegin(), g_journal.cend(), [](const QString &l) {
+                           return l.startsWith(QLatin1String("The character could not be loaded"));
+                       }) == 2;
+            },
+            5000))
+            << g_journal.join(u'\n').toStdString();
+        EXPECT_FALSE(announcer.isBusy());
+        EXPECT_TRUE(characterWindows().isEmpty());
+    }
+    qInstallMessageHandler(previous);
+    qputenv("XDG_DATA_DIRS", saved);
+}
+
+// Twenty thousand characters would keep the character on screen for minutes: it says what a
+// person listens to, and the balloon turns its pages instead of showing the first lines only.
+TEST(AgentCharacters, ALongTextIsCutToWhatAPersonListensToAndTheBalloonTurnsItsPages)
+{
+    QString text;
+    for (int i = 0; text.size() < 20000; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    g_journal.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepJournal);
+    agent::Announcer announcer(kAppPath);
+    QStringList balloons;
+    bool allFit = true;
+    QObject::connect(&announcer, &agent::Announcer::balloonChanged, &announcer, [&](const QString &t) {
+        balloons << t;
+        const auto *balloon =
+            announcer.window() ? announcer.window()->findChild<QLabel *>(QStringLiteral("balloon")) : nullptr;
+        if (balloon && balloon->heightForWidth(balloon->width()) > balloon->height())
+            allFit = false;
+    });
+    ASSERT_TRUE(announcer.announce(nullptr, QStringLiteral("Magpie"), 1, text));
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_journal.size(), 1);
+    EXPECT_TRUE(g_journal[0].contains(QStringLiteral("longer than %1 characters").arg(agent::MaxSpokenChars)))
+        << g_journal[0].toStdString();
+    // The second page: it starts after the first word.
+    ASSERT_TRUE(waitFor(
+        [&] { return !balloons.isEmpty() && balloons.last().section(u' ', 0, 0) != QLatin1String("word0"); }, 30000))
+        << balloons.join(u'|').toStdString();
+    EXPECT_TRUE(allFit);
+    EXPECT_FALSE(balloons.last().split(u' ').contains(QStringLiteral("word0")));
 }
 
 } // namespace

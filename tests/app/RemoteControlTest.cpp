@@ -9,15 +9,17 @@
 #include "app/StationTray.h"
 #include "platform/Signing.h"
 #include "protocol/Endpoint.h"
+#include "protocol/Outgoing.h"
 #include "widgets/QtMessageBox.h"
 
 #include <QApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusArgument>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
@@ -25,6 +27,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace corvidel;
 using namespace corvidel::test;
@@ -88,12 +92,13 @@ struct Controlled : ::testing::Test
         ASSERT_FALSE(signing::createKeyFile(keys + QStringLiteral("/admin.key"), false, admin));
         ASSERT_FALSE(signing::createKeyFile(keys + QStringLiteral("/stranger.key"), false, stranger));
         writeAll(signing::trustedKeysPath(folder.ini()),
-                 "# the site's administrators\n" + signing::publicLine(admin, QStringLiteral("admin@pc0")).toUtf8() +
-                     "\n");
+                 "# the site's administrators\n" +
+                     signing::publicLine(admin, QStringLiteral("admin@pc0")).toUtf8() + "\n");
         folder.addProfile(QStringLiteral("ann"), QStringLiteral("c"));
         QDir().mkpath(folder.data() + QStringLiteral("/Messages"));
         ASSERT_TRUE(peer.bind(kPort));
-        QObject::connect(&peer, &Endpoint::datagramReceived, [this](const QByteArray &b) { heard.append(b); });
+        QObject::connect(&peer, &Endpoint::datagramReceived,
+                         [this](const QByteArray &b) { heard.append(b); });
         g_log.clear();
         previousHandler = qInstallMessageHandler(captureLog);
         window = std::make_unique<frmCorvidel>(st, StartUpOptions{folder.ini(), QString()});
@@ -142,14 +147,30 @@ TEST_F(Controlled, ASignedMessageBoxStandsWhileMessagesKeepArriving)
     send(QStringLiteral("usr|ann|admin|20261213101010.rtf"));
     ASSERT_TRUE(window->isWindowBuilt());
     EXPECT_EQ(window->lvMsg->topLevelItemCount(), 1);
-    // The station trusts keys and the message was not signed: listed, and marked.
+    // The station trusts keys and the message was not signed: listed, and marked where it is
+    // read, in words and with a warning icon.
     EXPECT_TRUE(window->lvMsg->topLevelItem(0)->data(2, MessageStore::UnverifiedRole).toBool());
+    const auto *frame = window->findChild<QGroupBox *>(QStringLiteral("fraIncMsg"));
+    const auto *warning = window->findChild<QLabel *>(QStringLiteral("lblUnverified"));
+    const auto *icon = window->findChild<QLabel *>(QStringLiteral("imgUnverified"));
+    const auto *text = window->findChild<QWidget *>(QStringLiteral("rtfMsgIn"));
+    ASSERT_TRUE(frame && warning && icon && text);
+    EXPECT_TRUE(frame->title().endsWith(QStringLiteral(" - sender not verified")))
+        << frame->title().toStdString();
+    EXPECT_EQ(text->accessibleName(), frame->title());
+    EXPECT_TRUE(warning->isVisibleTo(window.get()));
+    EXPECT_TRUE(warning->text().startsWith(QStringLiteral("The sender could not be verified")));
+    EXPECT_FALSE(icon->pixmap().isNull());
 
     // A signed message carries no mark; a second box may stand beside the first.
     writeAll(folder.data() + QStringLiteral("/Messages/20261213101011.rtf"), "{\\rtf1\\ansi Hi\\par}");
     send(signedBy(admin, QStringLiteral("usr|ann|admin|20261213101011.rtf")));
     ASSERT_EQ(window->lvMsg->topLevelItemCount(), 2);
     EXPECT_FALSE(window->lvMsg->topLevelItem(1)->data(2, MessageStore::UnverifiedRole).toBool());
+    window->lvMsg->setCurrentItem(window->lvMsg->topLevelItem(1));
+    window->messageStore().LoadMsgFile();
+    EXPECT_FALSE(frame->title().contains(QStringLiteral("not verified"))) << frame->title().toStdString();
+    EXPECT_FALSE(warning->isVisibleTo(window.get()));
     send(signedBy(admin, QStringLiteral("ctu|ann|msgbox|0Lunch is ready")));
     EXPECT_EQ(systemMessages().size(), 2);
     EXPECT_TRUE(box.reports.isEmpty());
@@ -174,6 +195,11 @@ TEST_F(Controlled, ForgedReplayedStaleOrUnsignedCommandsChangeNothing)
         {"one byte changed", changed},
         {"unsigned", QStringLiteral("ctu|ann|msgbox|2Unsigned")},
         {"unsigned program end", QStringLiteral("ctu|ann|dwnapp|")},
+        // Too short as well: refused for its signature before its fields are counted, so
+        // that no error box comes up either.
+        {"short and unsigned", QStringLiteral("ctu|ann")},
+        {"short program run, unsigned", QStringLiteral("ctu|ann|shella")},
+        {"short group command, badly signed", signedBy(stranger, QStringLiteral("ctg|x"))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,25 +212,79 @@ TEST_F(Controlled, ForgedReplayedStaleOrUnsignedCommandsChangeNothing)
     EXPECT_TRUE(box.reports.isEmpty());
 }
 
-TEST_F(Controlled, GroupCommandsReachMembersOnlyAndTheIgnoreFlagSwallowsOne)
+TEST_F(Controlled, GroupCommandsReachMembersOnlyAndTheStationsOwnAreKnownByTheirBytes)
 {
     const QString group5 = QStringLiteral("oooox") + QString(27, QLatin1Char('o'));
     const QString group1 = QStringLiteral("x") + QString(31, QLatin1Char('o'));
     send(signedBy(admin, QStringLiteral("ctg|%1|msgbox|1Not for you").arg(group5)));
     EXPECT_TRUE(systemMessages().isEmpty());
 
+    // This station sends a command it is not to carry out itself; before its own echo comes
+    // back, an unsigned datagram and another administrator's command arrive.
+    st.signingKey = admin;
     st.gbCtlIgnore = true;
-    send(signedBy(admin, QStringLiteral("ctg|%1|msgbox|1Own echo").arg(group1)));
-    EXPECT_TRUE(systemMessages().isEmpty());
-    EXPECT_FALSE(st.gbCtlIgnore);
+    const QString own = signControlForSending(st, QStringLiteral("ctg|%1|msgbox|1Own echo").arg(group1));
+    st.gbCtlIgnore = false;
+    send(QStringLiteral("ctg|%1|msgbox|1Flood").arg(group1));
     send(signedBy(admin, QStringLiteral("ctg|%1|msgbox|1For the group").arg(group1)));
+    send(own);
     ASSERT_EQ(systemMessages().size(), 1);
     EXPECT_EQ(systemMessages().first()->text(), QStringLiteral("For the group"));
+    EXPECT_EQ(
+        std::count_if(g_log.cbegin(), g_log.cend(),
+                      [](const QString &l) { return l.contains(QLatin1String("own control command")); }),
+        1);
 
     // Another station's name, and a box type that is no digit 0 to 3, show nothing.
     send(signedBy(admin, QStringLiteral("ctu|bob|msgbox|1Hi")));
     send(signedBy(admin, QStringLiteral("ctu|ann|msgbox|7Hi")));
     EXPECT_EQ(systemMessages().size(), 1);
+}
+
+TEST_F(Controlled, TrustedKeysAreReadAgainWhenChangedAndRefusedWhenOthersCanWriteThem)
+{
+    const QString trusted = signing::trustedKeysPath(folder.ini());
+    const QByteArray native = QFile::encodeName(trusted);
+    const auto lines = [](const char *what) {
+        return std::count_if(g_log.cbegin(), g_log.cend(),
+                             [what](const QString &l) { return l.contains(QLatin1String(what)); });
+    };
+
+    // Anyone may write the file: whoever did could run programs here, so no key is trusted.
+    ASSERT_EQ(::chmod(native.constData(), 0666), 0);
+    send(signedBy(admin, QStringLiteral("ctu|ann|msgbox|1While open")));
+    EXPECT_TRUE(systemMessages().isEmpty());
+    EXPECT_EQ(lines("mode 0666 lets others write it"), 1);
+    ASSERT_EQ(::chmod(native.constData(), 0644), 0);
+    send(signedBy(admin, QStringLiteral("ctu|ann|msgbox|1Closed again")));
+    ASSERT_EQ(systemMessages().size(), 1);
+
+    // The administrator's key restricted to messages: its messages stay verified, its
+    // program runs are refused.
+    writeAll(trusted,
+             "messages-only " + signing::publicLine(admin, QStringLiteral("scheduler")).toUtf8() + "\n");
+    const QString script = folder.m_dir.filePath(QStringLiteral("ran.sh"));
+    writeAll(script, "#!/bin/sh\ntouch \"$0.out\"\n");
+    QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const int before = refusals();
+    send(signedBy(admin, QStringLiteral("ctu|ann|shella|%1").arg(script)));
+    send(signedBy(admin, QStringLiteral("ctu|ann|reboot|")));
+    EXPECT_EQ(refusals(), before + 2);
+    EXPECT_EQ(lines("trusted for messages only"), 2);
+    writeAll(folder.data() + QStringLiteral("/Messages/20261213101012.rtf"), "{\\rtf1\\ansi Hi\\par}");
+    send(signedBy(admin, QStringLiteral("usr|ann|admin|20261213101012.rtf")));
+    ASSERT_TRUE(window->isWindowBuilt());
+    ASSERT_EQ(window->lvMsg->topLevelItemCount(), 1);
+    EXPECT_FALSE(window->lvMsg->topLevelItem(0)->data(2, MessageStore::UnverifiedRole).toBool());
+
+    // Revoked: the key's next command is refused at once, without a restart.
+    writeAll(trusted, signing::publicLine(stranger, QStringLiteral("new admin")).toUtf8() + "\n");
+    send(signedBy(admin, QStringLiteral("ctu|ann|msgbox|1Revoked")));
+    send(signedBy(stranger, QStringLiteral("ctu|ann|msgbox|1New admin")));
+    ASSERT_EQ(systemMessages().size(), 2);
+    QTest::qWait(100);
+    EXPECT_FALSE(QFile::exists(script + QStringLiteral(".out")));
+    EXPECT_TRUE(box.reports.isEmpty());
 }
 
 TEST_F(Controlled, ShellaStartsTheProgramWithExactlyItsArguments)
@@ -213,7 +293,9 @@ TEST_F(Controlled, ShellaStartsTheProgramWithExactlyItsArguments)
     writeAll(script, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0.out\"\n");
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     // The program's own name holds a blank, one argument a blank, one a quote.
-    send(signedBy(admin, QStringLiteral("ctu|ann|shella|\"%1\" \"two words\" \"say \"\"\"hi\"\"\"\" $HOME;x").arg(script)));
+    send(signedBy(
+        admin,
+        QStringLiteral("ctu|ann|shella|\"%1\" \"two words\" \"say \"\"\"hi\"\"\"\" $HOME;x").arg(script)));
     ASSERT_TRUE(waitFor([&] { return QFile::exists(script + QStringLiteral(".out")); }));
     QFile f(script + QStringLiteral(".out"));
     ASSERT_TRUE(waitFor([&] { return f.size() > 0; }));
@@ -244,7 +326,8 @@ TEST_F(Controlled, MagentBringsUpAnInstalledCharacterAndAnUnknownOneChangesNothi
         return static_cast<QWidget *>(nullptr);
     };
     const auto lines = [](const char *what) {
-        return std::count_if(g_log.cbegin(), g_log.cend(), [what](const QString &l) { return l.contains(QLatin1String(what)); });
+        return std::count_if(g_log.cbegin(), g_log.cend(),
+                             [what](const QString &l) { return l.contains(QLatin1String(what)); });
     };
 
     send(signedBy(admin, QStringLiteral("ctu|ann|magent|Merlin|1|Hello")));
@@ -350,6 +433,70 @@ TEST(RemoteProgram, ASignedProgramEndEndsTheStationWithStatusZero)
     ASSERT_EQ(station.state(), QProcess::NotRunning) << station.readAllStandardError().toStdString();
     EXPECT_EQ(station.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(station.exitCode(), 0) << station.readAllStandardError().toStdString();
+}
+
+// A station program under test, reading its journal as it runs.
+struct StationProcess
+{
+    explicit StationProcess(const QString &ini)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(CORVIDEL_BIN_DIR "/corvidel"), {QStringLiteral("--config"), ini});
+    }
+    ~StationProcess()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    bool says(const char *text, int ms = 10000)
+    {
+        return waitFor(
+            [&] {
+                process.waitForReadyRead(50);
+                journal += process.readAllStandardError();
+                return journal.contains(text);
+            },
+            ms);
+    }
+    QProcess process;
+    QByteArray journal;
+};
+
+TEST(RemoteProgram, ACommandCarriedOutBeforeARestartIsNotCarriedOutAgain)
+{
+    StationFolder folder;
+    signing::KeyPair admin;
+    ASSERT_FALSE(signing::createKeyFile(folder.m_dir.filePath(QStringLiteral("admin.key")), false, admin));
+    writeAll(signing::trustedKeysPath(folder.ini()), signing::publicLine(admin, QString()).toUtf8() + "\n");
+    const QString login = Identity::fromSystem().login.toLower();
+    folder.addProfile(login, QStringLiteral("c"));
+    Endpoint peer;
+    ASSERT_TRUE(peer.bind(kPort));
+    // Addressed in capitals: bytes of their own, whatever other tests signed this second.
+    const QString end = signing::sign(QStringLiteral("ctu|%1|dwnapp|").arg(login.toUpper()), admin,
+                                      QDateTime::currentSecsSinceEpoch());
+    {
+        StationProcess first(folder.ini());
+        ASSERT_TRUE(first.says("Listening on UDP port")) << first.journal.toStdString();
+        peer.send(end);
+        ASSERT_TRUE(first.process.waitForFinished(10000)) << first.journal.toStdString();
+        EXPECT_EQ(first.process.exitCode(), 0);
+    }
+    // Started again within the five minutes, it hears the same command once more: refused.
+    StationProcess second(folder.ini());
+    ASSERT_TRUE(second.says("Listening on UDP port")) << second.journal.toStdString();
+    peer.send(end);
+    ASSERT_TRUE(second.says("refused: replayed")) << second.journal.toStdString();
+    EXPECT_EQ(second.process.state(), QProcess::Running);
+    // A new one is carried out.
+    peer.send(signing::sign(QStringLiteral("ctu| %1|dwnapp|").arg(login.toUpper()), admin,
+                            QDateTime::currentSecsSinceEpoch()));
+    ASSERT_TRUE(second.process.waitForFinished(10000)) << second.journal.toStdString();
+    EXPECT_EQ(second.process.exitCode(), 0);
 }
 
 } // namespace
