@@ -312,6 +312,15 @@
         <source>%1, unverified sender</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The sender could not be verified: this message carries no valid signature of a trusted administrator.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 - sender not verified</source>
+        <extracomment>%1 is the frame&apos;s caption: &quot;Incoming Message from ...&quot;.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::RecipientPicker</name>
@@ -511,6 +520,30 @@
     </message>
     <message>
         <source>Update global system configuration...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stations: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control datagrams sent: %1, signed with this station&apos;s key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Control datagrams sent: %1, unsigned: workstations that trust keys will ignore them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not sent: %1; the journal says why.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

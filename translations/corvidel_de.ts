@@ -312,6 +312,15 @@
         <source>%1, unverified sender</source>
         <translation>%1, Absender nicht bestätigt</translation>
     </message>
+    <message>
+        <source>The sender could not be verified: this message carries no valid signature of a trusted administrator.</source>
+        <translation>Der Absender konnte nicht überprüft werden: Diese Nachricht trägt keine gültige Signatur eines vertrauenswürdigen Administrators.</translation>
+    </message>
+    <message>
+        <source>%1 - sender not verified</source>
+        <extracomment>%1 is the frame&apos;s caption: &quot;Incoming Message from ...&quot;.</extracomment>
+        <translation>%1 - Absender nicht überprüft</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::RecipientPicker</name>
@@ -512,6 +521,30 @@
     <message>
         <source>Update global system configuration...</source>
         <translation>Globale Systemkonfiguration ändern...</translation>
+    </message>
+    <message>
+        <source>%1 and %2 more</source>
+        <translation>%1 und %2 weitere</translation>
+    </message>
+    <message>
+        <source>Groups: %1 (%2)</source>
+        <translation>Gruppen: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Stations: %1 (%2)</source>
+        <translation>Stationen: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Control datagrams sent: %1, signed with this station&apos;s key.</source>
+        <translation>Gesendete Steuerdatagramme: %1, signiert mit dem Schlüssel dieser Station.</translation>
+    </message>
+    <message>
+        <source>Control datagrams sent: %1, unsigned: workstations that trust keys will ignore them.</source>
+        <translation>Gesendete Steuerdatagramme: %1, unsigniert: Arbeitsplätze, die Schlüsseln vertrauen, werden sie ignorieren.</translation>
+    </message>
+    <message>
+        <source>Not sent: %1; the journal says why.</source>
+        <translation>Nicht gesendet: %1; das Journal nennt den Grund.</translation>
     </message>
 </context>
 <context>

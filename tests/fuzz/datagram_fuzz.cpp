@@ -2,8 +2,10 @@
 // decisions must neither crash nor disagree with the split they are built on. Opens no
 // sockets.
 
+#include "platform/ScriptedMessageBox.h"
 #include "platform/Signing.h"
 #include "protocol/Datagram.h"
+#include "protocol/Receiver.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +42,20 @@ static signing::Verifier &verifier()
     return v;
 }
 
+// A station in every group, trusting that key.
+static Station &station()
+{
+    static ScriptedMessageBox box;
+    static Station st = [] {
+        Station s(box, Identity{QStringLiteral("pc07"), QStringLiteral("host07")},
+                  [] { return QDateTime::fromSecsSinceEpoch(1797000000); });
+        s.gsUserName = QStringLiteral("pc07");
+        s.gsUsrGroups = QString(datagram::GroupFlagCount, QLatin1Char('x'));
+        return s;
+    }();
+    return st;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -50,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(signature != signing::Check::Verified && signature != signing::Check::Replayed);
     check(bytes.startsWith(unsignedPart));
     check(signature == signing::Check::Unsigned ? unsignedPart == bytes : bytes.at(unsignedPart.size()) == '|');
+
+    // Nothing the fuzzer makes is carried out, nor counted as a control command with an error.
+    const ParsedDatagram received = ParsedDatagram::fromBytes(unsignedPart);
+    static const MessageIndex noMessages;
+    const receive::Decision decision =
+        receive::decide(station(), received, noMessages, {signature, true, true, false});
+    check(!std::holds_alternative<receive::Control>(decision));
+    if (received.command() == Command::Ctu || received.command() == Command::Ctg)
+        check(!std::holds_alternative<receive::FieldFault>(decision) &&
+              !std::holds_alternative<receive::StrayFieldFault>(decision));
     const ParsedDatagram d = ParsedDatagram::fromBytes(bytes);
 
     // Every byte is one character, and the text goes back to the same bytes.
