@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -50,8 +49,6 @@ constexpr int kSpeechWaitMs = 10000;
 // planted there must not hold the station.
 constexpr qint64 kDescriptionMaxBytes = 64 * 1024;
 constexpr qint64 kFrameMaxBytes = 1024 * 1024;
-// The balloon's border and padding, as its style sheet draws them.
-constexpr int kBalloonInset = 2 + 8;
 
 } // namespace
 
@@ -191,23 +188,23 @@ public:
         m_pageStarts = {0};
         if (!m_balloon)
             return;
+        // Laid out by the balloon itself, hidden until the speaking begins.
         m_balloon->ensurePolished();
-        const QFontMetrics metrics(m_balloon->font());
-        const QRect area(0, 0, m_balloon->width() - 2 * kBalloonInset,
-                         m_balloon->height() - 2 * kBalloonInset);
+        const QString shown = m_balloon->text();
+        const auto fits = [&](const QString &page) {
+            m_balloon->setText(page);
+            return m_balloon->heightForWidth(m_balloon->width()) <= m_balloon->height();
+        };
         static const QRegularExpression word(QStringLiteral("\\S+"));
         qsizetype start = 0;
         for (auto it = word.globalMatch(text); it.hasNext();) {
             const auto m = it.next();
-            const QString page = text.mid(start, m.capturedEnd() - start);
-            const QRect needed = metrics.boundingRect(QRect(0, 0, area.width(), 1 << 20),
-                                                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, page);
-            if (m.capturedStart() > start &&
-                (needed.height() > area.height() || needed.width() > area.width())) {
+            if (m.capturedStart() > start && !fits(text.mid(start, m.capturedEnd() - start))) {
                 start = m.capturedStart();
                 m_pageStarts.append(start);
             }
         }
+        m_balloon->setText(shown);
     }
     // The spoken text up to `end`, from the start of the page `end` falls on.
     void showSpokenUpTo(qsizetype end)

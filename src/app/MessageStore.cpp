@@ -56,6 +56,7 @@ MessageStore::MessageStore(Station &st, const MessageStoreControls &controls, QO
     row->setContentsMargins(0, 0, 0, 0);
     auto *icon = new QLabel(m_unverified);
     icon->setObjectName(QStringLiteral("imgUnverified"));
+    icon->setAccessibleName(tr("Warning: unverified sender"));
     const int size = c.fraIncMsg->style()->pixelMetric(QStyle::PM_SmallIconSize);
     icon->setPixmap(c.fraIncMsg->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
     auto *text =

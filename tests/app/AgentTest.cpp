@@ -373,9 +373,17 @@ TEST(AgentCharacters, AFifoInASiteCharacterFolderDoesNotHoldTheStation)
 // person listens to, and the balloon turns its pages instead of showing the first lines only.
 TEST(AgentCharacters, ALongTextIsCutToWhatAPersonListensToAndTheBalloonTurnsItsPages)
 {
-    QString text;
-    for (int i = 0; text.size() < 20000; ++i)
-        text += QStringLiteral("word%1 ").arg(i);
+    // Words each said once, then padding up to twenty thousand characters.
+    const QString words = QStringLiteral(
+        "Attention everyone the north building closes early today because engineers replace the main "
+        "heating pipes so please save your documents shut down laptops collect personal belongings lock "
+        "cabinets water plants switch off monitors printers kettles and fans then leave through the east "
+        "exit where security staff hand out parking vouchers for tomorrow morning when teams gather in the "
+        "south cafeteria until lunch and managers explain seating plans schedules badges parking rules "
+        "visitor desks mail rooms");
+    QString text = words;
+    while (text.size() < 20000)
+        text += QStringLiteral(" padding");
     g_journal.clear();
     const QtMessageHandler previous = qInstallMessageHandler(keepJournal);
     agent::Announcer announcer(kAppPath);
@@ -393,12 +401,12 @@ TEST(AgentCharacters, ALongTextIsCutToWhatAPersonListensToAndTheBalloonTurnsItsP
     ASSERT_EQ(g_journal.size(), 1);
     EXPECT_TRUE(g_journal[0].contains(QStringLiteral("longer than %1 characters").arg(agent::MaxSpokenChars)))
         << g_journal[0].toStdString();
-    // The second page: it starts after the first word.
-    ASSERT_TRUE(waitFor(
-        [&] { return !balloons.isEmpty() && balloons.last().section(u' ', 0, 0) != QLatin1String("word0"); }, 30000))
+    // A later page: no longer the text's beginning, and without its first word.
+    ASSERT_TRUE(waitFor([&] { return !balloons.isEmpty() && !text.startsWith(balloons.last()); }, 30000))
         << balloons.join(u'|').toStdString();
-    EXPECT_TRUE(allFit);
-    EXPECT_FALSE(balloons.last().split(u' ').contains(QStringLiteral("word0")));
+    EXPECT_TRUE(allFit) << balloons.join(u'|').toStdString();
+    EXPECT_FALSE(balloons.last().contains(QStringLiteral("Attention"))) << balloons.last().toStdString();
+    EXPECT_TRUE(text.contains(balloons.last()));
 }
 
 } // namespace
