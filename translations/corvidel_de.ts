@@ -321,6 +321,10 @@
         <extracomment>%1 is the frame&apos;s caption: &quot;Incoming Message from ...&quot;.</extracomment>
         <translation>%1 - Absender nicht überprüft</translation>
     </message>
+    <message>
+        <source>Warning: unverified sender</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::RecipientPicker</name>

@@ -122,9 +122,10 @@ check "every host heard alpha's set-up datagram" sh -c "for h in ${hosts[*]}; do
 for h in alpha bravo charlie delta echo; do
   check "$h still runs" alive "$h"
   check "$h's window stays hidden" hidden "$h"
-  # Start-up says where its files are and which keys it trusts; after that only the barriers.
+  # Start-up says where its files are, which keys it trusts and where it listens; after that
+  # only the barriers.
   check "$h reported nothing but the barrier" test -z "$(grep -v -e 'DataArrival Error' -e '^Subscript out of range' \
-    -e 'No trusted keys in ' -e 'Program folder ' "$LAN_DIR/$h/stderr.txt")"
+    -e 'No trusted keys in ' -e 'Program folder ' -e 'Listening on UDP port ' "$LAN_DIR/$h/stderr.txt")"
 done
 check "the shared folder is unchanged" test "$(ls -A "$LAN_DATA" "$LAN_DATA/Messages" | md5sum)" = "$before_files"
 check "the profiles are unchanged" test "$(md5sum < "$LAN_DATA/CorvidelUsr.dat")" = "$before_usr"
