@@ -323,7 +323,7 @@
     </message>
     <message>
         <source>Warning: unverified sender</source>
-        <translation type="unfinished"></translation>
+        <translation>Warnung: Absender nicht überprüft</translation>
     </message>
 </context>
 <context>

@@ -103,7 +103,9 @@ TEST(ReceivingStation, ATooShortDatagramIsReportedOnlyByTheStationItNames)
     } rows[] = {
         {"usr|bob", false}, {"usr", false},     {"grp|ox|admin", false},
         {"pur", false},     {"ctu|bob", false}, {"ctg|oxxx", false},
-        {"usr|ann", true},  {"grp|xo", true},   {"ctu|ANN", true},
+        {"usr|ann", true},  {"grp|xo", true},
+        // Unsigned, a control command is refused before its fields are counted: no box.
+        {"ctu|ANN", false},
     };
     int serial = 0;
     qsizetype reports = 0;
