@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "admin/LanControl.h"
 #include "app/StationTray.h"
+#include "platform/AgentFolders.h"
 #include "platform/ProfileFile.h"
 #include "platform/Signing.h"
 #include "widgets/RecipientPicker.h"
@@ -302,6 +303,9 @@ TEST_F(LanControl, WithACharacterInstalledTryItSpeaksHereAndTheSpokenTextGoesOut
         c.optControl[7]->click();
         EXPECT_TRUE(c.cmdAgentTest->isEnabled());
         c.chkBalloon->click();
+        // No more than a person listens to.
+        c.txtAgent->setText(QString(agent::MaxSpokenChars + 100, QLatin1Char('a')));
+        EXPECT_EQ(c.txtAgent->text().size(), agent::MaxSpokenChars);
         c.txtAgent->setText(QStringLiteral("  hello there"));
         wire.clear();
         c.cmdAgentTest->click();
