@@ -24,8 +24,9 @@ struct Ignore
     friend bool operator==(const Ignore &, const Ignore &) = default;
 };
 
-// Fewer fields than the command uses, in a datagram that names this station: the window shows
-// the error report "frmCorvidel DataArrival Error # " and does nothing else.
+// Fewer fields than the command uses, in a datagram that names this station (a control command
+// only once its signature holds): the window shows the error report "frmCorvidel DataArrival
+// Error # " and does nothing else.
 struct FieldFault
 {
     Fault fault;
