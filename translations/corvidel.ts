@@ -513,6 +513,34 @@
         <source>Update global system configuration...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The control character %1 in &quot;%2&quot; cannot be stored in a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The character &quot;%1&quot; (%2) in &quot;%3&quot; cannot be stored: the shared files hold only the Western European characters of Windows-1252.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A login cannot hold the character &quot;|&quot;: it separates the fields of every message sent, so nothing could reach &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data files could not all be backed up in the shared Corvidel\backup folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup counter was not moved on: the next backup makes this generation again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A password of blanks only cannot be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -819,6 +847,10 @@
         <source>Message file</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSndMsg</name>
@@ -1045,6 +1077,10 @@
         <source>Words the character speaks</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The backup counter could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelUsrDefaults</name>
@@ -1080,6 +1116,13 @@
     </message>
     <message>
         <source>Only web and mail links of a message can be opened:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::richtext</name>
+    <message>
+        <source>This message is too large to be shown: &quot;%1&quot; holds %2, and a message is shown up to %3. The file is in the shared Messages folder.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

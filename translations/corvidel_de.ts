@@ -513,6 +513,34 @@
         <source>Update global system configuration...</source>
         <translation>Globale Systemkonfiguration ändern...</translation>
     </message>
+    <message>
+        <source>The control character %1 in &quot;%2&quot; cannot be stored in a name.</source>
+        <translation>Das Steuerzeichen %1 in „%2“ kann in einem Namen nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The character &quot;%1&quot; (%2) in &quot;%3&quot; cannot be stored: the shared files hold only the Western European characters of Windows-1252.</source>
+        <translation>Das Zeichen „%1“ (%2) in „%3“ kann nicht gespeichert werden: die gemeinsamen Dateien fassen nur die westeuropäischen Zeichen von Windows-1252.</translation>
+    </message>
+    <message>
+        <source>A login cannot hold the character &quot;|&quot;: it separates the fields of every message sent, so nothing could reach &quot;%1&quot;.</source>
+        <translation>Ein Anmeldename kann das Zeichen „|“ nicht enthalten: es trennt die Felder jeder gesendeten Nachricht, sodass nichts „%1“ erreichen könnte.</translation>
+    </message>
+    <message>
+        <source>The data files could not all be backed up in the shared Corvidel\backup folder.</source>
+        <translation>Die Datendateien konnten nicht alle im gemeinsamen Ordner Corvidel\backup gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Copied:</source>
+        <translation>Kopiert:</translation>
+    </message>
+    <message>
+        <source>The backup counter was not moved on: the next backup makes this generation again.</source>
+        <translation>Der Sicherungszähler wurde nicht weitergezählt: die nächste Sicherung legt diese Generation erneut an.</translation>
+    </message>
+    <message>
+        <source>A password of blanks only cannot be used.</source>
+        <translation>Ein Passwort nur aus Leerzeichen kann nicht verwendet werden.</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -819,6 +847,10 @@
         <source>Message file</source>
         <translation>Nachrichtendatei</translation>
     </message>
+    <message>
+        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <translation>Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSndMsg</name>
@@ -1045,6 +1077,10 @@
         <source>Words the character speaks</source>
         <translation>Worte, die die Figur spricht</translation>
     </message>
+    <message>
+        <source>The backup counter could not be written: %1</source>
+        <translation>Der Sicherungszähler konnte nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelUsrDefaults</name>
@@ -1081,6 +1117,13 @@
     <message>
         <source>Only web and mail links of a message can be opened:</source>
         <translation>Aus einer Nachricht lassen sich nur Web- und E-Mail-Links öffnen:</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::richtext</name>
+    <message>
+        <source>This message is too large to be shown: &quot;%1&quot; holds %2, and a message is shown up to %3. The file is in the shared Messages folder.</source>
+        <translation>Diese Nachricht ist zu groß zum Anzeigen: „%1“ umfasst %2, und eine Nachricht wird bis %3 angezeigt. Die Datei liegt im gemeinsamen Ordner Messages.</translation>
     </message>
 </context>
 <context>
