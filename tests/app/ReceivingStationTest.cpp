@@ -226,7 +226,7 @@ TEST(ReceivingStation, AHugeMessageIsListedWithANoteAndReceptionGoesOn)
     EXPECT_TRUE(note.startsWith(
         QStringLiteral("This message is too large to be shown: \"20261212101010.rtf\" holds 60")))
         << note.toStdString();
-    EXPECT_TRUE(note.contains(QStringLiteral("shown up to 1 MB"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("shown up to 512 kB"))) << note.toStdString();
     EXPECT_EQ(w.rtfMsgIn->document()->blockCount(), 1);
 
     lan.send(QStringLiteral("usr|ann|admin|20261212101011.rtf"));
