@@ -1,6 +1,7 @@
 #include "Backup.h"
 
 #include "directory/ConsoleRules.h"
+#include "directory/UsrFile.h"
 #include "platform/FileLock.h"
 #include "platform/ProfileFile.h"
 #include "platform/SafeFile.h"
@@ -60,7 +61,9 @@ Fault writeCopy(const QString &dataFolder, const QByteArray &bytes, const QStrin
     return fault;
 }
 
-// The settings file held open with its backup byte locked.
+// The profile file held open with its backup byte locked. That file is written in place and
+// never replaced, so every console locks the same file (a settings write replaces
+// CorvidelSys.ini, and a lock on the replaced file would keep no one out).
 struct BackupLock
 {
     int fd = -1;
@@ -75,9 +78,9 @@ struct BackupLock
     ~BackupLock() { close(); }
 };
 
-// Waits for a backup another console runs on the same folder. A settings write replaces the
-// file, and the lock lives on the file that was there: a lock got on a file replaced meanwhile
-// is taken again on the new one.
+// Waits for a backup another console runs on the same folder. Should the file be replaced all
+// the same (by hand, or a link set in its place), a lock got on the file that was there is
+// taken again on the new one.
 Fault lockForBackup(const QString &path, const QString &dataFolder, BackupLock &held)
 {
     QElapsedTimer waited;
@@ -119,7 +122,7 @@ BackupReport BackupFiles(Station &st)
     const QString sysIni = modCorvidel::SysIniPath(st);
     const QString sysName = QFileInfo(sysIni).fileName();
     BackupLock held;
-    if ((report.fault = lockForBackup(sysIni, st.gsDataPath, held)))
+    if ((report.fault = lockForBackup(usrFilePath(st.gsDataPath), st.gsDataPath, held)))
         return report;
     QByteArray settings;
     if (const Fault f = safefile::readRegularFileIn(st.gsDataPath, sysName, MaxSourceBytes, settings);

@@ -27,7 +27,7 @@ struct BackupReport
 // the next generation as suffix, and then writes that generation to [Main] Backup. The copy of
 // the settings file already holds the new number. Each copy is written under a temporary name
 // and renamed into place: a copy is complete or absent. One backup at a time per data folder:
-// a console holds a lock on the settings file from reading the counter to writing it.
+// a console holds a lock on the profile file from reading the counter to writing it.
 BackupReport BackupFiles(Station &st);
 
 } // namespace corvidel

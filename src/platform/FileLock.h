@@ -22,7 +22,7 @@ public:
     static constexpr int DefaultWaitMs = 4000;
     // The byte every station locks: 1 GiB, past the end of any file of ours.
     static constexpr long long LockByte = 0x40000000;
-    // The settings file's byte held for a whole backup, beside the one of its key writes.
+    // The byte of the profile file held for a whole backup, beside the one of its writes.
     static constexpr long long BackupLockByte = LockByte + 1;
 
     FileLock() = default;

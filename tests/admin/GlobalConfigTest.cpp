@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "directory/ConsoleRules.h"
+#include "platform/FileLock.h"
 #include "platform/ProfileFile.h"
 #include "settings/modCorvidel.h"
 
@@ -367,6 +368,29 @@ TEST_F(GlobalConfig, ASourceThatIsGoneLeavesNoCopyOfAnEarlierRoundInItsGeneratio
     withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
     EXPECT_EQ(setting("Main", "Backup"), QStringLiteral("001"));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("CorvidelSch.dat.001")));
+}
+
+TEST_F(GlobalConfig, ABackupWaitsForOneThatAnotherConsoleRunsAndCopiesNothingMeanwhile)
+{
+    // Another console's backup holds the backup byte of the profile file.
+    const int fd = ::open(QFile::encodeName(usrPath()).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FileLock other;
+    ASSERT_FALSE(other.acquire(fd, usrPath(), 0, FileLock::BackupLockByte));
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    other.release();
+    ::close(fd);
+    EXPECT_EQ(setting("Main", "Backup"), QString());
+    EXPECT_FALSE(QFile::exists(folder.data() + QStringLiteral("/Backup")));
+    ASSERT_EQ(station->box.shown().size(), 1);
+    const QString text = station->box.shown()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("locked by another station"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Not copied:\rCorvidelUsr.dat\r"))) << text.toStdString();
+
+    // Once it is done, the next backup goes through.
+    station->box.clear();
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    EXPECT_EQ(setting("Main", "Backup"), QStringLiteral("001"));
 }
 
 // --- Backup on a share that is full or read-only: a tmpfs of its own (tests/admin/small-share.sh)
