@@ -138,6 +138,26 @@ TABLE = {
     "Password did not confirmed.": "Das Passwort wurde nicht bestätigt.",
     "Control password did not confirmed.": "Das Steuerpasswort wurde nicht bestätigt.",
     "Msg Retention Days must be a numeric value": "Die Aufbewahrungstage müssen ein Zahlenwert sein",
+    "The data files could not all be backed up in the shared Corvidel\\backup folder.":
+        "Die Datendateien konnten nicht alle im gemeinsamen Ordner Corvidel\\backup gesichert werden.",
+    "Copied:": "Kopiert:",
+    "The backup counter was not moved on: the next backup makes this generation again.":
+        "Der Sicherungszähler wurde nicht weitergezählt: die nächste Sicherung legt diese Generation erneut an.",
+    "The backup counter could not be written: %1": "Der Sicherungszähler konnte nicht geschrieben werden: %1",
+    "A password of blanks only cannot be used.": "Ein Passwort nur aus Leerzeichen kann nicht verwendet werden.",
+    "The control character %1 in \"%2\" cannot be stored in a name.":
+        "Das Steuerzeichen %1 in „%2“ kann in einem Namen nicht gespeichert werden.",
+    "The character \"%1\" (%2) in \"%3\" cannot be stored: the shared files hold only the Western European characters of Windows-1252.":
+        "Das Zeichen „%1“ (%2) in „%3“ kann nicht gespeichert werden: die gemeinsamen Dateien fassen nur die "
+        "westeuropäischen Zeichen von Windows-1252.",
+    "A login cannot hold the character \"|\": it separates the fields of every message sent, so nothing could reach \"%1\".":
+        "Ein Anmeldename kann das Zeichen „|“ nicht enthalten: es trennt die Felder jeder gesendeten Nachricht, "
+        "sodass nichts „%1“ erreichen könnte.",
+    "This message is too large to be shown: \"%1\" holds %2, and a message is shown up to %3. The file is in the shared Messages folder.":
+        "Diese Nachricht ist zu groß zum Anzeigen: „%1“ umfasst %2, und eine Nachricht wird bis %3 angezeigt. "
+        "Die Datei liegt im gemeinsamen Ordner Messages.",
+    "This file name is not valid text; rename the file to schedule it.":
+        "Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.",
     "Update global system configuration...": "Globale Systemkonfiguration ändern...",
     "Member of Groups": "Mitglied der Gruppen",
     "Available Groups": "Verfügbare Gruppen",

@@ -364,6 +364,18 @@ void frmCorvidelSystem::showMessage(int icon, const QString &text)
     takeBackFocus();
 }
 
+bool frmCorvidelSystem::refuseName(QLineEdit *box, console::NameField field)
+{
+    qsizetype at = 0;
+    const QString why = console::nameRefusal(field, box->text(), &at);
+    if (why.isEmpty())
+        return false;
+    showMessage(msgicon::Exclamation, why);
+    box->setFocus(Qt::OtherFocusReason);
+    box->setSelection(int(at), box->text().at(at).isHighSurrogate() ? 2 : 1);
+    return true;
+}
+
 void frmCorvidelSystem::takeBackFocus()
 {
     // Where no window manager hands the focus back once the box is gone, the keyboard would
@@ -521,6 +533,8 @@ UsrProfile frmCorvidelSystem::editedProfile() const
 
 void frmCorvidelSystem::cmdUsrAdd_Click()
 {
+    if (refuseName(txtUsr, console::NameField::Login) || refuseName(txtDesc, console::NameField::Description))
+        return;
     const console::AddDecision decision = console::decideAdd(usrPath(), txtUsr->text());
     if (std::holds_alternative<console::NoLogin>(decision)) {
         txtFind->setFocus(Qt::OtherFocusReason);
@@ -534,41 +548,50 @@ void frmCorvidelSystem::cmdUsrAdd_Click()
         // Without the file read, a duplicate cannot be ruled out: nothing is added.
         reportError(*st.msgBox, UsrRecChkExistWhere, failed->fault);
     } else if (askQuestion(std::get<console::AskAdd>(decision).question) == 2) {
-        if (!UsrRecAdd()) {
+        const AddOutcome added = UsrRecAdd();
+        if (added == AddOutcome::Taken) {
             // Added by another console while the question stood: said as the check says it.
             showMessage(msgicon::Information, console::translated(console::UsrExistsText));
             txtUsr->selectAll();
             txtUsr->setFocus(Qt::OtherFocusReason);
-        } else {
+        } else if (added == AddOutcome::Added) {
             SendUpdate();
             ClearUsrFields();
+        } else {
+            // Nothing was written (a full file, a failed write): nobody to tell, and what was
+            // typed stays for another try.
+            txtUsr->setFocus(Qt::OtherFocusReason);
+            SetUsrButtons(console::UsrButtonMode::Add);
+            return;
         }
     }
     SetUsrButtons(console::UsrButtonMode::Clr);
 }
 
-bool frmCorvidelSystem::UsrRecAdd()
+frmCorvidelSystem::AddOutcome frmCorvidelSystem::UsrRecAdd()
 {
     int recNo = 0;
     bool taken = false;
     if (const Fault fault = corvidel::UsrRecAdd(usrPath(), editedProfile(), recNo, &taken)) {
         reportError(*st.msgBox, UsrRecAddWhere, fault);
-        return true;
+        return AddOutcome::Failed;
     }
     if (taken)
-        return false;
+        return AddOutcome::Taken;
     if (recNo == 0)
-        return true;
+        return AddOutcome::Failed;
     addUsrRow(modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()),
               UsrRec::recordId(recNo));
     lvUsr->sortItems(0, Qt::AscendingOrder);
     ++m_usrCount;
     setUsrCountLabel();
-    return true;
+    return AddOutcome::Added;
 }
 
 void frmCorvidelSystem::cmdUsrUpdate_Click()
 {
+    if (refuseName(txtUsr, console::NameField::Login) || refuseName(txtDesc, console::NameField::Description))
+        return;
     if (askQuestion(console::usrQuestionText(console::UsrQuestion::Update, txtUsr->text())) == 2) {
         UsrRecUpd();
         SendUpdate();
@@ -726,6 +749,10 @@ void frmCorvidelSystem::cmdGroupCancel_Click()
 
 void frmCorvidelSystem::cmdGroupUpdate_Click()
 {
+    for (int i = 1; i <= GrpRec::GroupCount; ++i) {
+        if (refuseName(txtGrp[i], console::NameField::GroupName))
+            return;
+    }
     if (askQuestion(console::translated(console::GroupsQuestionText)) != 2) {
         cmdGroupCancel_Click();
         return;
@@ -1066,10 +1093,12 @@ void frmCorvidelSystem::cmdGlobalUpdate_Click()
                                     txtCtlCode->text(), txtCtlCodeConfirm->text(), txtRetention->text()});
     if (check != console::GlobalCheck::Ask) {
         showMessage(msgicon::Exclamation, console::globalCheckText(check));
-        QLineEdit *box = check == console::GlobalCheck::BadPort              ? txtAppPort
-                         : check == console::GlobalCheck::PasswordsDiffer    ? txtUsrPassword
-                         : check == console::GlobalCheck::ControlCodesDiffer ? txtCtlCode
-                                                                             : txtRetention;
+        QLineEdit *box =
+            check == console::GlobalCheck::BadPort ? txtAppPort
+            : check == console::GlobalCheck::PasswordsDiffer || check == console::GlobalCheck::BlankPassword
+                ? txtUsrPassword
+            : check == console::GlobalCheck::ControlCodesDiffer ? txtCtlCode
+                                                                : txtRetention;
         box->selectAll();
         box->setFocus(Qt::OtherFocusReason);
         return;
@@ -1095,8 +1124,9 @@ void frmCorvidelSystem::GlobalUpd()
     st.gsPort = txtAppPort->text().trimmed();
     if (failed(modCorvidel::IniWinSockPort(st, QStringLiteral("set"))))
         return;
-    // Boxes left empty (or holding only blanks) keep the stored password.
-    const QString typed = txtUsrPassword->text().trimmed();
+    // Boxes left empty keep the stored password. Kept as typed, blanks included: the prompt
+    // compares exactly what is typed there.
+    const QString typed = txtUsrPassword->text();
     if (chkRemovePassword->isChecked() || !typed.isEmpty()) {
         modCorvidel::SetTypedPassword(st, chkRemovePassword->isChecked() ? QString() : typed);
         if (failed(modCorvidel::IniPassword(st, QStringLiteral("set"))))
@@ -1159,9 +1189,25 @@ void frmCorvidelSystem::cmdBackup_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const BackupReport report = BackupFiles(st);
     QApplication::restoreOverrideCursor();
-    if (report.fault)
-        reportError(*st.msgBox, QStringLiteral("frmCorvidelSystem BackupFiles"), report.fault);
-    showMessage(msgicon::Information, console::backupConfirmationText(report.notCopied));
+    QStringList notCopied;
+    for (const QString &name : report.missing)
+        notCopied.append(console::backupMissingLine(name));
+    if (report.complete()) {
+        showMessage(msgicon::Information, console::backupConfirmationText(notCopied));
+        return;
+    }
+    const bool copiesTried =
+        !report.copied.isEmpty() || !report.missing.isEmpty() || !report.notCopied.isEmpty();
+    QString why;
+    if (!copiesTried) {
+        why = errorReportText(QStringLiteral("frmCorvidelSystem BackupFiles"), report.fault.number,
+                              report.fault.description);
+        notCopied = console::backupSources();
+    } else if (report.fault) {
+        why = tr("The backup counter could not be written: %1").arg(report.fault.description);
+    }
+    notCopied = report.notCopied + notCopied;
+    showMessage(msgicon::Exclamation, console::backupFailureText(why, report.copied, notCopied));
 }
 
 // --- LAN PC Control page -----------------------------------------------------------------

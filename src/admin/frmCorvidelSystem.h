@@ -195,8 +195,10 @@ private:
     void Form_Unload();
     void UsrRecLst();
     void UsrRecDsp();
-    // False when the login was added meanwhile by another console, and nothing was written.
-    bool UsrRecAdd();
+    enum class AddOutcome { Added, Taken, Failed };
+    // Taken when the login was added meanwhile by another console; Taken and Failed (reported)
+    // wrote nothing.
+    AddOutcome UsrRecAdd();
     void UsrRecUpd();
     void UsrRecDel();
     void ClearUsrFields();
@@ -227,6 +229,9 @@ private:
     UsrProfile editedProfile() const;
     int askQuestion(const QString &text);
     void showMessage(int icon, const QString &text);
+    // Says why the text of `box` cannot be stored as `field` and selects the character at
+    // fault; false when it can.
+    bool refuseName(QLineEdit *box, console::NameField field);
     void takeBackFocus();
     QString usrPath() const;
     QString grpPath() const;

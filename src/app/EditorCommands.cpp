@@ -4,10 +4,12 @@
 #include "dialogs/frmCorvidelSaveFile.h"
 #include "dialogs/frmCorvidelSelColor.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/SharedFs.h"
 #include "richtext/Rtf.h"
 #include "widgets/Browser.h"
+#include "widgets/QtMessageBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScopedValueRollback>
 #include <QTextBlock>
@@ -381,7 +384,7 @@ void EditorCommands::cmdOpen_Click()
         return;
     // The chosen file is read as any message file is: regular and inside the folder.
     QByteArray data;
-    Fault fault = safefile::readRegularFileIn(st.gsMsgPath, st.gsMsgFile, richtext::MaxFileBytes, data);
+    Fault fault = safefile::readRegularFileIn(st.gsMsgPath, st.gsMsgFile, richtext::MaxMessageBytes, data);
     if (!fault && !richtext::isRtf(data))
         fault = {errnum::BadFileNameOrNumber, QStringLiteral("Invalid file format")};
     if (fault) {
@@ -389,7 +392,7 @@ void EditorCommands::cmdOpen_Click()
         rtfMsgOut->setFocus();
         return;
     }
-    fraOutMsg->setTitle(tr("Outgoing Message - %1").arg(st.gsMsgFile));
+    fraOutMsg->setTitle(tr("Outgoing Message - %1").arg(filenames::shown(st.gsMsgFile)));
     loadOutgoing(data);
     rtfMsgOut->setFocus();
 }
@@ -500,14 +503,44 @@ void EditorCommands::cmdPrint_Click()
                 m_defaultPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer = m_defaultPrinter.get();
         }
-        // QTextDocument::print says nothing when its painter cannot begin: the printer's state
-        // tells whether the job ever started.
-        if (printer->isValid())
+        if (!choosePrinter(*printer)) {
+            editor->setFocus();
+            return;
+        }
+        Fault fault;
+        // Without any printer Qt falls back to PDF output with no file: nowhere to print to.
+        if (printer->outputFileName().isEmpty() &&
+            (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName().isEmpty())) {
+            fault = {
+                errnum::PrinterError,
+                QStringLiteral("Printer error: no printer is set up on this computer; nothing was printed")};
+        } else if (!printer->isValid()) {
+            fault = printerFault(*printer);
+        } else {
             doc->print(printer);
-        if (!printer->isValid() || printer->printerState() == QPrinter::Error)
-            reportError(*st.msgBox, QStringLiteral("frmCorvidel cmdPrint Click"), printerFault(*printer));
+            // QTextDocument::print says nothing when its painter cannot begin: a job that
+            // started and ended leaves the printer idle, one that never started does not.
+            if (printer->printerState() != QPrinter::Idle)
+                fault = printerFault(*printer);
+        }
+        if (fault) {
+            if (printer == m_defaultPrinter.get())
+                m_defaultPrinter.reset();
+            reportError(*st.msgBox, QStringLiteral("frmCorvidel cmdPrint Click"), fault);
+        }
     }
     editor->setFocus();
+}
+
+bool EditorCommands::choosePrinter(QPrinter &printer)
+{
+    if (m_printDialog)
+        return m_printDialog(printer, m_window);
+    // A box nobody answers (offscreen, --no-dialogs): the printer as it is set up.
+    if (!dynamic_cast<QtMessageBox *>(st.msgBox))
+        return true;
+    QPrintDialog dialog(&printer, m_window);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void EditorCommands::cmdCut_Click()

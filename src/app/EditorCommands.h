@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -34,6 +35,11 @@ public:
     // Print uses this printer instead of the default one (tests print to a PDF file); not
     // owned. Null goes back to the default printer.
     void setPrinter(QPrinter *printer) { m_printer = printer; }
+    // How Print asks for the printer once the question is answered "&Yes": true to print.
+    // Left unset, it is the platform's print dialog where a user can answer it, and no
+    // question at all where nobody could (offscreen, --no-dialogs). Tests give the answer.
+    using PrintDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
 
     // Applies the profile's font and style defaults to the outgoing editor.
     void SetUsrDefaults();
@@ -81,6 +87,8 @@ private:
     };
 
     void connectControls(QWidget *window);
+    // Print's dialog: false when the user cancelled it.
+    bool choosePrinter(QPrinter &printer);
     static void setToggle(const Toggle &t, bool on);
     void toggleStyle(Style style);
     void setAlignment(Qt::Alignment alignment);
@@ -104,6 +112,7 @@ private:
     std::array<QAction *, 5> m_fontItems{};
     QPrinter *m_printer = nullptr;
     std::unique_ptr<QPrinter> m_defaultPrinter; // created on first print
+    PrintDialog m_printDialog;
     QString m_lastText;                         // the outgoing text as of the last change
     bool m_inChange = false;
 };

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -219,8 +221,21 @@ void MessageStore::attemptLoad()
     // place fails the attempt instead of freezing the station or showing another file.
     Fault fault{errnum::BadFileNameOrNumber, QStringLiteral("Bad file name or number")};
     QByteArray data;
-    if (!m_loadFile.isEmpty())
-        fault = safefile::readRegularFileIn(st.gsMsgPath, m_loadFile, richtext::MaxFileBytes, data);
+    if (!m_loadFile.isEmpty()) {
+        // Too large for a message: named with a note, not laid out, so the station goes on
+        // receiving. (A file that grows past the bound after this look fails the read below.)
+        if (const QFileInfo info(QDir(st.gsMsgPath).filePath(m_loadFile));
+            info.isFile() && info.size() > richtext::MaxMessageBytes) {
+            qCWarning(lcCorvidel).noquote()
+                << "message file" << m_loadFile << "not shown: it holds" << info.size() << "bytes";
+            endLoad();
+            c.rtfMsgIn->setPlainText(richtext::tooLargeText(m_loadFile, info.size()));
+            ShowMsgCount();
+            Q_EMIT loadFinished(false);
+            return;
+        }
+        fault = safefile::readRegularFileIn(st.gsMsgPath, m_loadFile, richtext::MaxMessageBytes, data);
+    }
     if (!fault && !richtext::readRtf(*c.rtfMsgIn->document(), data))
         fault = {kInvalidFileFormat, QStringLiteral("Invalid file format")};
     if (!fault) {

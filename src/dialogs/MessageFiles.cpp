@@ -1,5 +1,6 @@
 #include "MessageFiles.h"
 
+#include "platform/FileNames.h"
 #include "recipients/InstantMessageMark.h"
 
 #include <QDir>
@@ -14,9 +15,8 @@ bool isHidden(const QString &folder, const QString &name)
 
 QStringList list(const QString &folder, bool withHidden)
 {
-    const QDir dir(folder);
-    const QStringList names =
-        dir.entryList({QStringLiteral("*.rtf")}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+    // By their bytes: a name that is not UTF-8 is listed too, and still opens its file.
+    const QStringList names = filenames::listFiles(folder, QStringLiteral(".rtf"), Qt::CaseInsensitive);
     if (withHidden)
         return names;
     QStringList shown;

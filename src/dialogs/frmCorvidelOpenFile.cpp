@@ -4,6 +4,7 @@
 
 #include "MessageFiles.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/modGeneral.h"
 #include "richtext/Rtf.h"
@@ -22,6 +23,9 @@
 #include <QShowEvent>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace corvidel {
 
@@ -100,29 +104,39 @@ void frmCorvidelOpenFile::showEvent(QShowEvent *event)
 
 void frmCorvidelOpenFile::refreshList()
 {
-    const QString current = lblFileName->text();
+    const QString current = m_fileName;
     const QSignalBlocker block(filMsgFile);
     filMsgFile->clear();
-    filMsgFile->addItems(messagefiles::list(st.gsMsgPath, chkHidden->isChecked()));
-    // The selection survives a new listing as long as the file is listed.
-    const auto found = filMsgFile->findItems(current, Qt::MatchExactly);
-    if (!current.isEmpty() && !found.isEmpty())
-        filMsgFile->setCurrentItem(found.first());
+    for (const QString &name : messagefiles::list(st.gsMsgPath, chkHidden->isChecked())) {
+        auto *item = new QListWidgetItem(filenames::shown(name), filMsgFile);
+        item->setData(Qt::UserRole, name);
+        // The selection survives a new listing as long as the file is listed.
+        if (!current.isEmpty() && name == current)
+            filMsgFile->setCurrentItem(item);
+    }
 }
 
 void frmCorvidelOpenFile::filMsgFile_Click()
 {
     // The selection, not the current row: the list's focus alone moves the current row.
     const QList<QListWidgetItem *> selected = filMsgFile->selectedItems();
-    const QString name = selected.isEmpty() ? QString() : selected.first()->text();
-    lblFileName->setText(name);
+    const QString name = selected.isEmpty() ? QString() : selected.first()->data(Qt::UserRole).toString();
+    m_fileName = name;
+    lblFileName->setText(filenames::shown(name));
     cmdOpen->setEnabled(!name.isEmpty());
     cmdDelete->setEnabled(!name.isEmpty());
     if (name.isEmpty() || !chkPreview->isChecked())
         return;
+    // Too large for a message: a note, never a layout that would stop the station.
+    struct stat info;
+    if (::stat(filenames::encode(QDir(st.gsMsgPath).filePath(name)).constData(), &info) == 0 &&
+        S_ISREG(info.st_mode) && info.st_size > richtext::MaxMessageBytes) {
+        txtPreview->setPlainText(richtext::tooLargeText(filenames::shown(name), info.st_size));
+        return;
+    }
     // A file that cannot be shown leaves the pane as it was.
     QByteArray data;
-    if (safefile::readRegularFileIn(st.gsMsgPath, name, richtext::MaxFileBytes, data))
+    if (safefile::readRegularFileIn(st.gsMsgPath, name, richtext::MaxMessageBytes, data))
         return;
     QTextDocument doc;
     if (!richtext::readRtf(doc, data))
@@ -132,7 +146,7 @@ void frmCorvidelOpenFile::filMsgFile_Click()
 
 void frmCorvidelOpenFile::filMsgFile_DblClick()
 {
-    if (!lblFileName->text().isEmpty())
+    if (!m_fileName.isEmpty())
         cmdOpen_Click();
     if (isVisible())
         reject();
@@ -159,7 +173,7 @@ void frmCorvidelOpenFile::chkHidden_Click()
 
 void frmCorvidelOpenFile::cmdOpen_Click()
 {
-    const QString name = lblFileName->text();
+    const QString name = m_fileName;
     if (name.isEmpty())
         return;
     hide();
@@ -171,12 +185,12 @@ void frmCorvidelOpenFile::cmdOpen_Click()
 
 void frmCorvidelOpenFile::cmdDelete_Click()
 {
-    const QString name = lblFileName->text();
+    const QString name = m_fileName;
     if (name.isEmpty())
         return;
     st.gtMsgBox = {QStringLiteral("openfile"),
                    msgicon::Question,
-                   tr("Delete this file...") + QStringLiteral("\r\r") + name,
+                   tr("Delete this file...") + QStringLiteral("\r\r") + filenames::shown(name),
                    tr("&No"),
                    tr("&Yes"),
 
@@ -186,10 +200,12 @@ void frmCorvidelOpenFile::cmdDelete_Click()
         return;
     // A failed delete is not reported: the list shows what is there.
     if (messagefiles::isPlainName(name))
-        QFile::remove(QDir(st.gsMsgPath).filePath(name));
+        ::unlink(filenames::encode(QDir(st.gsMsgPath).filePath(name)).constData());
+    m_fileName.clear();
     lblFileName->clear();
     refreshList();
     filMsgFile->clearSelection();
+    m_fileName.clear();
     lblFileName->clear();
     txtPreview->clear();
     cmdOpen->setEnabled(false);

@@ -72,6 +72,9 @@ private:
     Station &st;
     QWidget *m_mainWindow;
     bool m_placedWithFrame = false;
+    // The selected file's name as its bytes decode (filenames::decode); lblFileName shows it
+    // with a mark where the name is not UTF-8.
+    QString m_fileName;
 };
 
 } // namespace corvidel

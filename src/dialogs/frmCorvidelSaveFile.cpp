@@ -3,6 +3,7 @@
 #include "ui_frmCorvidelSaveFile.h"
 
 #include "MessageFiles.h"
+#include "platform/FileNames.h"
 #include "platform/MsgBoxBlock.h"
 #include "recipients/InstantMessageMark.h"
 #include "settings/Station.h"
@@ -50,7 +51,8 @@ void frmCorvidelSaveFile::Form_Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     cmdSave->setEnabled(false);
-    filMsgFile->addItems(messagefiles::list(st.gsMsgPath, false));
+    for (const QString &name : messagefiles::list(st.gsMsgPath, false))
+        filMsgFile->addItem(filenames::shown(name));
     adjustSize();
     if (m_mainWindow)
         modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);

@@ -1,6 +1,7 @@
 #include "ConsoleRules.h"
 
 #include "UsrFile.h"
+#include "platform/Windows1252.h"
 #include "platform/modGeneral.h"
 
 namespace corvidel::console {
@@ -51,6 +52,45 @@ AddDecision decideAdd(const QString &usrPath, const QString &typedLogin)
     if (exists)
         return AlreadyExists{};
     return AskAdd{usrQuestionText(UsrQuestion::Add, typedLogin)};
+}
+
+QString nameRefusal(NameField field, const QString &text, qsizetype *at)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        char32_t cp = c.unicode();
+        qsizetype width = 1;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(c, text[i + 1]);
+            width = 2;
+        }
+        const QString code =
+            QStringLiteral("U+") + QStringLiteral("%1").arg(uint(cp), 4, 16, QLatin1Char('0')).toUpper();
+        QString why;
+        if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
+            why = QCoreApplication::translate(
+                      "corvidel::console", "The control character %1 in \"%2\" cannot be stored in a name.")
+                      .arg(code, text);
+        } else if (width == 2 || (windows1252::encodeChar(c) == '?' && c != QLatin1Char('?'))) {
+            why = QCoreApplication::translate(
+                      "corvidel::console",
+                      "The character \"%1\" (%2) in \"%3\" cannot be stored: the shared files hold only the "
+                      "Western European characters of Windows-1252.")
+                      .arg(text.mid(i, width), code, text);
+        } else if (field == NameField::Login && c == QLatin1Char('|')) {
+            why = QCoreApplication::translate(
+                      "corvidel::console", "A login cannot hold the character \"|\": it separates the fields "
+                                           "of every message sent, so nothing could reach \"%1\".")
+                      .arg(text);
+        }
+        if (!why.isEmpty()) {
+            if (at)
+                *at = i;
+            return why;
+        }
+        i += width - 1;
+    }
+    return {};
 }
 
 UsrCaptions usrCaptions(const QString &profileType)
@@ -116,6 +156,9 @@ GlobalCheck checkGlobalUpdate(const GlobalInputs &in)
         return GlobalCheck::BadPort;
     if (in.password != in.passwordConfirm)
         return GlobalCheck::PasswordsDiffer;
+    // Stored as typed and compared as typed: blanks alone would look like no password at all.
+    if (!in.password.isEmpty() && in.password.trimmed().isEmpty())
+        return GlobalCheck::BlankPassword;
     if (in.controlCode != in.controlCodeConfirm)
         return GlobalCheck::ControlCodesDiffer;
     if (!isWholeNumber(in.retention, 0, MaxRetentionDays))
@@ -130,6 +173,8 @@ QString globalCheckText(GlobalCheck check)
         return translated(PortNotNumericText);
     case GlobalCheck::PasswordsDiffer:
         return translated(PasswordMismatchText);
+    case GlobalCheck::BlankPassword:
+        return translated(BlankPasswordText);
     case GlobalCheck::ControlCodesDiffer:
         return translated(ControlCodeMismatchText);
     case GlobalCheck::BadRetention:
@@ -155,6 +200,12 @@ QString nextBackupGeneration(const QString &counter)
     return QStringLiteral("%1").arg(n + 1, 3, 10, QLatin1Char('0'));
 }
 
+QString backupMissingLine(const QString &name)
+{
+    return name + QStringLiteral(" (") + QCoreApplication::translate("corvidel::console", "file not found") +
+           QLatin1Char(')');
+}
+
 QString backupConfirmationText(const QStringList &notCopied)
 {
     QString text = QCoreApplication::translate(
@@ -164,6 +215,26 @@ QString backupConfirmationText(const QStringList &notCopied)
         for (const QString &line : notCopied)
             text += QStringLiteral("\r") + line;
     }
+    return text;
+}
+
+QString backupFailureText(const QString &why, const QStringList &copied, const QStringList &notCopied)
+{
+    QString text = QCoreApplication::translate(
+        "corvidel::console",
+        "The data files could not all be backed up in the shared Corvidel\\backup folder.");
+    if (!why.isEmpty())
+        text += QStringLiteral("\r\r") + why;
+    if (!copied.isEmpty())
+        text += QStringLiteral("\r\r") + QCoreApplication::translate("corvidel::console", "Copied:") +
+                QStringLiteral("\r") + copied.join(QLatin1Char('\r'));
+    if (!notCopied.isEmpty())
+        text += QStringLiteral("\r\r") + QCoreApplication::translate("corvidel::console", "Not copied:") +
+                QStringLiteral("\r") + notCopied.join(QLatin1Char('\r'));
+    text += QStringLiteral("\r\r") +
+            QCoreApplication::translate("corvidel::console",
+                                        "The backup counter was not moved on: the next backup makes this "
+                                        "generation again.");
     return text;
 }
 

@@ -65,6 +65,16 @@ using AddDecision = std::variant<NoLogin, AlreadyExists, CheckFailed, AskAdd>;
 
 AddDecision decideAdd(const QString &usrPath, const QString &typedLogin);
 
+// Names typed in the console go into the shared files as Windows-1252, one byte a character.
+enum class NameField { Login, Description, GroupName };
+
+// Why `text` cannot be stored as `field`, naming the first character at fault; empty when it
+// can. Refused: characters Windows-1252 has not (they would all become "?", and two different
+// logins the same one), control characters, and in a login the "|" that separates the fields
+// of a datagram (no message could ever be addressed to it). The character's position in the
+// text is given in `at` (UTF-16 index).
+QString nameRefusal(NameField field, const QString &text, qsizetype *at = nullptr);
+
 // Captions that follow [Profile] Type: the list's two columns and the editor's two labels.
 struct UsrCaptions
 {
@@ -114,6 +124,8 @@ inline constexpr QLatin1String PortNotNumericText{
     QT_TRANSLATE_NOOP("corvidel::console", "UPD Socket must be a numeric value")};
 inline constexpr QLatin1String PasswordMismatchText{
     QT_TRANSLATE_NOOP("corvidel::console", "Password did not confirmed.")};
+inline constexpr QLatin1String BlankPasswordText{
+    QT_TRANSLATE_NOOP("corvidel::console", "A password of blanks only cannot be used.")};
 inline constexpr QLatin1String ControlCodeMismatchText{
     QT_TRANSLATE_NOOP("corvidel::console", "Control password did not confirmed.")};
 inline constexpr QLatin1String RetentionNotNumericText{
@@ -127,7 +139,7 @@ inline constexpr QLatin1String GlobalQuestionText{
 bool isWholeNumber(const QString &text, qint64 min, qint64 max);
 
 // What Update does with the page, the checks in their order; the first failing one decides.
-enum class GlobalCheck { Ask, BadPort, PasswordsDiffer, ControlCodesDiffer, BadRetention };
+enum class GlobalCheck { Ask, BadPort, PasswordsDiffer, BlankPassword, ControlCodesDiffer, BadRetention };
 
 struct GlobalInputs
 {
@@ -153,7 +165,12 @@ QStringList backupSources();
 // The generation after the counter as stored: "001" after nothing, "999" or anything that is
 // no number; otherwise one more, three digits.
 QString nextBackupGeneration(const QString &counter);
-// The confirmation, naming every file that could not be copied and why.
+// The line naming a source that does not exist, for the lists below.
+QString backupMissingLine(const QString &name);
+// The confirmation of a complete backup, naming every source that was not there.
 QString backupConfirmationText(const QStringList &notCopied);
+// The report of a backup that failed: why (may be empty), what was copied and what was not;
+// the counter stayed, so the next backup writes the same generation again.
+QString backupFailureText(const QString &why, const QStringList &copied, const QStringList &notCopied);
 
 } // namespace corvidel::console

@@ -11,14 +11,14 @@ namespace corvidel {
 
 namespace {
 
-int setLock(int fd, short type)
+int setLock(int fd, short type, long long byte)
 {
     struct flock fl
     {
     };
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = FileLock::LockByte;
+    fl.l_start = byte;
     fl.l_len = 1;
     int r;
     do {
@@ -40,16 +40,17 @@ void pause(int maxUs)
 
 } // namespace
 
-Fault FileLock::acquire(int fd, const QString &path, int waitMs)
+Fault FileLock::acquire(int fd, const QString &path, int waitMs, long long byte)
 {
     release();
     QElapsedTimer waited;
     waited.start();
     int maxPauseUs = 500;
     for (;;) {
-        const int err = setLock(fd, F_WRLCK);
+        const int err = setLock(fd, F_WRLCK, byte);
         if (err == 0) {
             m_fd = fd;
+            m_byte = byte;
             return {};
         }
         if (err != EAGAIN && err != EACCES) {
@@ -72,7 +73,7 @@ void FileLock::release()
 {
     if (m_fd < 0)
         return;
-    setLock(m_fd, F_UNLCK);
+    setLock(m_fd, F_UNLCK, m_byte);
     m_fd = -1;
 }
 

@@ -22,20 +22,23 @@ public:
     static constexpr int DefaultWaitMs = 4000;
     // The byte every station locks: 1 GiB, past the end of any file of ours.
     static constexpr long long LockByte = 0x40000000;
+    // The byte of the profile file held for a whole backup, beside the one of its writes.
+    static constexpr long long BackupLockByte = LockByte + 1;
 
     FileLock() = default;
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
     ~FileLock() { release(); }
 
-    // Locks `fd` (open for writing), polling with short sleeps for at most `waitMs`.
+    // Locks `byte` of `fd` (open for writing), polling with short sleeps for at most `waitMs`.
     // `path` only names the file in the fault.
-    Fault acquire(int fd, const QString &path, int waitMs = DefaultWaitMs);
+    Fault acquire(int fd, const QString &path, int waitMs = DefaultWaitMs, long long byte = LockByte);
     void release();
     bool isHeld() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
+    long long m_byte = LockByte;
 };
 
 } // namespace corvidel

@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "FileNames.h"
+
 #include <QFile>
 
 #include <linux/openat2.h>
@@ -57,7 +59,7 @@ std::optional<Fault> openBeneath(const QString &folder, const QString &name, con
     // O_PATH opens nothing yet: a device or a FIFO is looked at before anything touches it.
     how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    const QByteArray relative = QFile::encodeName(name);
+    const QByteArray relative = filenames::encode(name);
     Descriptor where{int(::syscall(SYS_openat2, dir.fd, relative.constData(), &how, sizeof how))};
     if (where.fd < 0) {
         if (errno == ENOSYS || errno == EPERM)
@@ -88,7 +90,7 @@ Fault openByPath(const QString &folder, const QString &path, int &fd)
     const QByteArray base = canonical(QFile::encodeName(folder));
     if (base.isEmpty())
         return Fault::fromErrno(errno);
-    const QByteArray resolved = canonical(QFile::encodeName(path));
+    const QByteArray resolved = canonical(filenames::encode(path));
     if (resolved.isEmpty())
         return Fault::fromErrno(errno);
     if (!resolved.startsWith(base + '/'))

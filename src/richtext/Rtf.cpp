@@ -1,6 +1,8 @@
 #include "Rtf.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,6 +23,16 @@ bool isBullet(const QTextList *list)
 }
 
 } // namespace
+
+QString tooLargeText(const QString &name, qint64 size)
+{
+    const QLocale locale;
+    return QCoreApplication::translate(
+               "corvidel::richtext", "This message is too large to be shown: \"%1\" holds %2, and a message "
+                                     "is shown up to %3. The file is in the shared Messages folder.")
+        .arg(name, locale.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
+             locale.formattedDataSize(MaxMessageBytes, 0, QLocale::DataSizeTraditionalFormat));
+}
 
 bool loadRtfFile(QTextDocument &document, const QString &path, QString *error)
 {

@@ -13,6 +13,16 @@ namespace corvidel::richtext {
 // only stall the window.
 inline constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
 
+// The largest message a station lays out: in the incoming editor, the open dialog's preview
+// and the outgoing editor. Half a megabyte of RTF is a hundred pages and more, and lays out
+// within a second or two even when built to be slow; a file of tens of megabytes would take
+// the window minutes and most of a gigabyte, and stop reception meanwhile. A larger file is
+// named with a note instead.
+inline constexpr qint64 MaxMessageBytes = 512 * 1024;
+
+// What is shown in place of the file `name` of `size` bytes, larger than MaxMessageBytes.
+QString tooLargeText(const QString &name, qint64 size);
+
 // Whether the bytes start as an RTF file does ("{\rtf", leading blanks allowed).
 bool isRtf(const QByteArray &data);
 

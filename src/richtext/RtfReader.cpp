@@ -32,6 +32,10 @@ constexpr int kMaxWordLength = 32;
 constexpr int kNumberLimit = 1'000'000'000;
 constexpr qint64 kMaxImagePixels = 25'000'000;
 constexpr qint64 kMaxDocumentPixels = 50'000'000;
+// Qt lays out a paragraph in time that grows with the square of its format changes: a message
+// that changes format at every character would stop the window for minutes. Past this many
+// runs, the rest of a paragraph keeps the last run's format (its text is all there).
+constexpr int kMaxRunsPerParagraph = 256;
 constexpr int kMaxTwips = 31680; // 22 inches
 constexpr qreal kTwipsPerPixel = 15.0;
 
@@ -1606,11 +1610,20 @@ private:
         m_prevList = list;
         m_prevKey = shape.key;
 
+        int runs = 0;
+        QTextCharFormat last;
         for (Piece &piece : m_pieces) {
-            if (piece.image >= 0)
+            if (piece.image >= 0) {
                 m_cursor.insertImage(m_images[size_t(piece.image)]);
-            else
-                m_cursor.insertText(piece.text, format(piece.props));
+                ++runs;
+            } else if (runs < kMaxRunsPerParagraph) {
+                last = format(piece.props);
+                m_cursor.insertText(piece.text, last);
+                ++runs;
+            } else {
+                // The same format: joins the run before it.
+                m_cursor.insertText(piece.text, last);
+            }
         }
         m_pieces.clear();
     }

@@ -3,6 +3,7 @@
 #include "directory/SchFile.h"
 #include "frmCorvidelCalendar.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileNames.h"
 #include "platform/modGeneral.h"
 #include "protocol/Datagram.h"
 #include "protocol/Endpoint.h"
@@ -238,9 +239,16 @@ void frmCorvidelSchedule::Form_Load()
     txtAmPm->setEnabled(twelve);
     picker->chooseList(0);
     filMsgFile->clear();
-    const QStringList files =
-        QDir(st.gsMsgPath).entryList({QStringLiteral("*.rtf")}, QDir::Files | QDir::Hidden, QDir::Name);
-    filMsgFile->addItems(files);
+    for (const QString &name :
+         filenames::listFiles(st.gsMsgPath, QStringLiteral(".rtf"), Qt::CaseSensitive)) {
+        auto *item = new QListWidgetItem(filenames::shown(name), filMsgFile);
+        // Listed, but no schedule can name it: the schedule file and the datagram hold
+        // Windows-1252 names, and this one is not even UTF-8.
+        if (filenames::hasRawBytes(name)) {
+            item->setFlags(Qt::NoItemFlags);
+            item->setToolTip(tr("This file name is not valid text; rename the file to schedule it."));
+        }
+    }
     SchRecLst();
     ClearFields();
     cmdSchAdd->setEnabled(false);

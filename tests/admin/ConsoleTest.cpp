@@ -420,6 +420,107 @@ TEST_F(Console, EachRecordOperationReportsItsOwnFailureAndTheCallerCarriesOn)
     EXPECT_TRUE(takeHeard().isEmpty()) << "nothing is added without the duplicate check";
 }
 
+TEST_F(Console, AnAddTheFullFileRefusesKeepsWhatWasTypedAndTellsNoStation)
+{
+    QByteArray full = initialUsr;
+    for (int n = 4; n <= 999; ++n) {
+        const QByteArray id = QByteArray::number(n).rightJustified(3, '0');
+        full += usrAdded(id, "user" + id);
+    }
+    writeAll(usrPath(), full);
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        c.txtUsr->setFocus();
+        QTest::keyClicks(c.txtUsr, QStringLiteral("zed"));
+        c.txtDesc->setText(QStringLiteral("Zed Zulu"));
+        c.cmdUsrAdd->click();
+        ASSERT_EQ(station->box.shown().size(), 2);
+        EXPECT_TRUE(
+            station->box.shown()[1].text.startsWith(QLatin1String("frmCorvidelSystem UsrRecAdd Error # ")));
+        EXPECT_TRUE(station->box.shown()[1].text.contains(QLatin1String("full")));
+        EXPECT_EQ(c.txtUsr->text(), QStringLiteral("zed"));
+        EXPECT_EQ(c.txtDesc->text(), QStringLiteral("Zed Zulu"));
+        EXPECT_TRUE(c.cmdUsrAdd->isEnabled());
+        EXPECT_EQ(c.lblUsrRecCnt->text(), QStringLiteral("Total Profiles - 999"));
+    });
+    EXPECT_EQ(usrBytes(), full);
+    EXPECT_TRUE(takeHeard().isEmpty());
+}
+
+TEST_F(Console, NamesTheSharedFilesCannotHoldAreRefusedNamingTheCharacter)
+{
+    const struct
+    {
+        const char16_t *login;
+        const char16_t *desc;
+        const char16_t *says;
+        const char16_t *selected;
+    } cases[] = {
+        // Both would be stored as "????" and pass the duplicate check.
+        {u"Иван", u"", u"The character \"И\" (U+0418) in \"Иван\" cannot be stored", u"И"},
+        {u"Пётр", u"", u"The character \"П\" (U+041F) in \"Пётр\" cannot be stored", u"П"},
+        {u"ann|x", u"", u"A login cannot hold the character \"|\"", u"|"},
+        {u"zed", u"Zed → Zulu", u"The character \"→\" (U+2192) in \"Zed → Zulu\"", u"→"},
+        {u"zed", u"Zed 😀", u"The character \"😀\" (U+1F600)", u"😀"},
+        {u"z\u0007ed", u"", u"The control character U+0007 in", u"\u0007"},
+    };
+    withConsole([&](frmCorvidelSystem &c) {
+        for (const auto &t : cases) {
+            const QString login = QString::fromUtf16(t.login);
+            station->box.clear();
+            c.txtUsr->setText(login);
+            c.txtDesc->setText(QString::fromUtf16(t.desc));
+            QTest::keyClick(c.txtUsr, Qt::Key_End);
+            c.cmdUsrAdd->click();
+            ASSERT_EQ(station->box.shown().size(), 1) << login.toStdString();
+            EXPECT_TRUE(station->box.shown()[0].text.startsWith(QString::fromUtf16(t.says)))
+                << station->box.shown()[0].text.toStdString();
+            EXPECT_EQ(station->box.shown()[0].ownIcon, 3);
+            const auto *box = qobject_cast<QLineEdit *>(c.focusWidget());
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->selectedText(), QString::fromUtf16(t.selected)) << login.toStdString();
+            EXPECT_EQ(c.txtUsr->text(), login) << "what was typed stays";
+        }
+
+        // Update is held to the same rule; so are group names.
+        display(c, QStringLiteral("dora"));
+        station->box.clear();
+        c.txtDesc->setText(QStringLiteral("Дора"));
+        c.cmdUsrUpdate->click();
+        ASSERT_EQ(station->box.shown().size(), 1);
+        EXPECT_TRUE(station->box.shown()[0].text.startsWith(QStringLiteral("The character \"Д\" (U+0414)")));
+        EXPECT_EQ(c.focusWidget(), c.txtDesc);
+
+        c.TabStrip->setCurrentWidget(c.fraGlobalGroups);
+        c.txtGrp[5]->setText(QStringLiteral("Отдел"));
+        station->box.clear();
+        c.cmdGroupUpdate->click();
+        ASSERT_EQ(station->box.shown().size(), 1);
+        EXPECT_TRUE(station->box.shown()[0].text.startsWith(QStringLiteral("The character \"О\" (U+041E)")));
+        EXPECT_EQ(c.focusWidget(), c.txtGrp[5]);
+        c.cmdGroupCancel->click();
+    });
+    EXPECT_EQ(usrBytes(), initialUsr);
+    EXPECT_EQ(grpBytes(), initialGrp);
+    EXPECT_TRUE(takeHeard().isEmpty());
+
+    // Western European letters, the euro sign and "|" in a group name are all fine.
+    station->box.clear();
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        c.txtUsr->setFocus();
+        c.txtUsr->setText(QStringLiteral("zoë"));
+        QTest::keyClick(c.txtUsr, Qt::Key_End);
+        c.txtDesc->setText(QStringLiteral("Zoë € Œuvre"));
+        c.cmdUsrAdd->click();
+        ASSERT_EQ(station->box.shown().size(), 1);
+        EXPECT_TRUE(station->box.shown()[0].text.startsWith(QStringLiteral("Add this user profile")));
+    });
+    const QByteArray added = usrBytes().mid(3 * 147);
+    EXPECT_EQ(added.mid(23, 24).trimmed(), QByteArray("zo\xEB"));
+    EXPECT_EQ(added.mid(47, 40).trimmed(), QByteArray("Zo\xEB \x80 \x8Cuvre"));
+}
+
 TEST_F(Console, DisplayingAProfileLeavesTheStationsOwnMembershipAlone)
 {
     const QString own = station->st.gsUsrGroups;

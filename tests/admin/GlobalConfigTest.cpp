@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "directory/ConsoleRules.h"
+#include "platform/FileLock.h"
 #include "platform/ProfileFile.h"
 #include "settings/modCorvidel.h"
 
@@ -18,6 +19,12 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace corvidel;
 using namespace corvidel::test;
@@ -152,6 +159,35 @@ TEST_F(GlobalConfig, APasswordIsStoredOnlyAsAHashAndEmptyBoxesKeepIt)
     EXPECT_TRUE(withConsole([](frmCorvidelSystem &) {}));
 }
 
+TEST_F(GlobalConfig, APasswordOfBlanksIsRefusedAndOneWithBlanksIsStoredAsThePromptComparesIt)
+{
+    withConsole([&](frmCorvidelSystem &c) {
+        c.txtUsrPassword->setText(QStringLiteral("   "));
+        c.txtUsrPasswordConfirm->setText(QStringLiteral("   "));
+        EXPECT_TRUE(c.cmdGlobalUpdate->isEnabled());
+        c.cmdGlobalUpdate->click();
+        ASSERT_EQ(station->box.shown().size(), 1);
+        EXPECT_EQ(station->box.shown()[0].text, QStringLiteral("A password of blanks only cannot be used."));
+        EXPECT_EQ(station->box.shown()[0].ownIcon, 3);
+        EXPECT_EQ(c.focusWidget(), c.txtUsrPassword);
+        EXPECT_EQ(c.txtUsrPassword->selectedText(), QStringLiteral("   "));
+    });
+    EXPECT_EQ(station->box.shown().size(), 1) << "nothing was asked";
+    EXPECT_TRUE(setting("Main", "Password").isEmpty());
+
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        c.txtUsrPassword->setText(QStringLiteral(" Raven 7 "));
+        c.txtUsrPasswordConfirm->setText(QStringLiteral(" Raven 7 "));
+        c.cmdGlobalUpdate->click();
+    });
+    EXPECT_TRUE(setting("Main", "Password").startsWith(QStringLiteral("$argon2id$")));
+    // The prompt takes exactly what was typed in the boxes, blanks and all.
+    EXPECT_FALSE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral("Raven 7")));
+    EXPECT_FALSE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral(" Raven 7")));
+    EXPECT_TRUE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral(" Raven 7 ")));
+}
+
 TEST_F(GlobalConfig, ComputerNameAsProfileTypeChangesTheListsHeadersAndNotItsRows)
 {
     station->box.answerNext(Yes);
@@ -282,6 +318,169 @@ TEST_F(GlobalConfig, ACopyThatCannotBeWrittenIsNamedAndLeavesNoPartialFile)
     EXPECT_TRUE(station->box.shown()[0].text.contains(QStringLiteral("CorvidelUsr.dat (")));
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("CorvidelGrp.dat.001")));
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("CorvidelUsr.dat.001.tmp")));
+}
+
+TEST_F(GlobalConfig, AnIncompleteBackupIsAFailureAndTheCounterStaysUntilOneIsComplete)
+{
+    writeAll(folder.data() + QStringLiteral("/CorvidelSch.dat"), "schedule");
+    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"),
+                                           QStringLiteral("004"), sysIni()));
+    // A folder where the copy of the group file should go: its rename into place fails.
+    const QString dir = folder.data() + QStringLiteral("/Backup/");
+    QDir().mkpath(dir + QStringLiteral("CorvidelGrp.dat.005/inside"));
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    EXPECT_EQ(setting("Main", "Backup"), QStringLiteral("004"));
+    ASSERT_EQ(station->box.shown().size(), 1);
+    const QString text = station->box.shown()[0].text;
+    EXPECT_EQ(station->box.shown()[0].ownIcon, msgicon::Exclamation);
+    EXPECT_FALSE(text.contains(QStringLiteral("have been created"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("The data files could not all be backed up in the shared Corvidel\\backup folder.")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Copied:\rCorvidelUsr.dat\rCorvidelSch.dat\rCorvidelSys.ini\r\r")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Not copied:\rCorvidelGrp.dat ("))) << text.toStdString();
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("The backup counter was not moved on: the next backup makes this "
+                                     "generation again.")));
+    // The copies that were made are whole; the settings copy names its generation.
+    EXPECT_EQ(readAll(dir + QStringLiteral("CorvidelUsr.dat.005")), usrBytes());
+    EXPECT_TRUE(readAll(dir + QStringLiteral("CorvidelSys.ini.005")).contains("Backup=005"));
+
+    // With the obstacle gone the same generation is made again, and only then counted.
+    QDir(dir + QStringLiteral("CorvidelGrp.dat.005")).removeRecursively();
+    station->box.clear();
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    EXPECT_EQ(setting("Main", "Backup"), QStringLiteral("005"));
+    EXPECT_EQ(readAll(dir + QStringLiteral("CorvidelGrp.dat.005")), grpBytes());
+    ASSERT_EQ(station->box.shown().size(), 1);
+    EXPECT_EQ(station->box.shown()[0].text,
+              QStringLiteral("Backup data files have been created in the shared Corvidel\\backup folder."));
+}
+
+TEST_F(GlobalConfig, ASourceThatIsGoneLeavesNoCopyOfAnEarlierRoundInItsGeneration)
+{
+    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Backup"),
+                                           QStringLiteral("999"), sysIni()));
+    const QString dir = folder.data() + QStringLiteral("/Backup/");
+    QDir().mkpath(dir);
+    writeAll(dir + QStringLiteral("CorvidelSch.dat.001"), "the schedule of 999 backups ago");
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    EXPECT_EQ(setting("Main", "Backup"), QStringLiteral("001"));
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("CorvidelSch.dat.001")));
+}
+
+TEST_F(GlobalConfig, ABackupWaitsForOneThatAnotherConsoleRunsAndCopiesNothingMeanwhile)
+{
+    // Another console's backup holds the backup byte of the profile file.
+    const int fd = ::open(QFile::encodeName(usrPath()).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    FileLock other;
+    ASSERT_FALSE(other.acquire(fd, usrPath(), 0, FileLock::BackupLockByte));
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    other.release();
+    ::close(fd);
+    EXPECT_EQ(setting("Main", "Backup"), QString());
+    EXPECT_FALSE(QFile::exists(folder.data() + QStringLiteral("/Backup")));
+    ASSERT_EQ(station->box.shown().size(), 1);
+    const QString text = station->box.shown()[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("locked by another station"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Not copied:\rCorvidelUsr.dat\r"))) << text.toStdString();
+
+    // Once it is done, the next backup goes through.
+    station->box.clear();
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    EXPECT_EQ(setting("Main", "Backup"), QStringLiteral("001"));
+}
+
+// --- Backup on a share that is full or read-only: a tmpfs of its own (tests/admin/small-share.sh)
+
+class SmallShare : public GlobalConfig
+{
+protected:
+    void SetUp() override
+    {
+        share = qEnvironmentVariable("CORVIDEL_SMALL_SHARE");
+        if (share.isEmpty())
+            GTEST_SKIP() << "needs the tmpfs share that small-share.sh mounts (as root, through ctest)";
+        ASSERT_TRUE(folder.data().startsWith(share)) << folder.data().toStdString();
+    }
+    // Fills the share, then frees `leave` bytes of it.
+    void fill(qint64 leave)
+    {
+        const QByteArray name = QFile::encodeName(share + QStringLiteral("/filler"));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(64 * 1024, 'f');
+        qint64 size = 0;
+        for (ssize_t n; (n = ::write(fd, block.constData(), size_t(block.size()))) > 0;)
+            size += n;
+        ASSERT_EQ(errno, ENOSPC);
+        ASSERT_EQ(::ftruncate(fd, qMax<qint64>(0, size - leave)), 0);
+        ::close(fd);
+    }
+    // The data folder made read-only where it is mounted: bound onto itself, read-only.
+    void readOnly(bool on)
+    {
+        const QByteArray data = QFile::encodeName(folder.data());
+        if (!on) {
+            ASSERT_EQ(::umount(data.constData()), 0) << strerror(errno);
+            return;
+        }
+        ASSERT_EQ(::mount(data.constData(), data.constData(), nullptr, MS_BIND, nullptr), 0)
+            << strerror(errno);
+        ASSERT_EQ(::mount(nullptr, data.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0)
+            << strerror(errno);
+    }
+    QString share;
+};
+
+TEST_F(SmallShare, ABackupOnAFullShareNamesWhatWasAndWasNotCopiedAndIsNotCounted)
+{
+    // Larger than the room left; the three others fit.
+    writeAll(folder.data() + QStringLiteral("/CorvidelSch.dat"), QByteArray(200 * 1024, 's'));
+    fill(64 * 1024);
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    EXPECT_EQ(setting("Main", "Backup"), QString());
+    ASSERT_EQ(station->box.shown().size(), 1);
+    const QString text = station->box.shown()[0].text;
+    EXPECT_FALSE(text.contains(QStringLiteral("have been created"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Copied:\rCorvidelUsr.dat\rCorvidelGrp.dat\rCorvidelSys.ini\r\r")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Not copied:\rCorvidelSch.dat (No space left on device")))
+        << text.toStdString();
+    const QString dir = folder.data() + QStringLiteral("/Backup/");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files),
+              (QStringList{"CorvidelGrp.dat.001", "CorvidelSys.ini.001", "CorvidelUsr.dat.001"}));
+
+    // Room again: generation 001 is made whole, and counted.
+    QFile::remove(share + QStringLiteral("/filler"));
+    station->box.clear();
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    EXPECT_EQ(setting("Main", "Backup"), QStringLiteral("001"));
+    EXPECT_EQ(readAll(dir + QStringLiteral("CorvidelSch.dat.001")).size(), 200 * 1024);
+    ASSERT_EQ(station->box.shown().size(), 1);
+    EXPECT_TRUE(
+        station->box.shown()[0].text.startsWith(QStringLiteral("Backup data files have been created")));
+}
+
+TEST_F(SmallShare, ABackupOnAReadOnlyShareCopiesNothingAndSaysSo)
+{
+    readOnly(true);
+    withConsole([&](frmCorvidelSystem &c) { c.cmdBackup->click(); });
+    readOnly(false);
+    EXPECT_EQ(setting("Main", "Backup"), QString());
+    EXPECT_FALSE(QFile::exists(folder.data() + QStringLiteral("/Backup")));
+    ASSERT_EQ(station->box.shown().size(), 1);
+    const QString text = station->box.shown()[0].text;
+    EXPECT_FALSE(text.contains(QStringLiteral("have been created"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("frmCorvidelSystem BackupFiles Error # ")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Permission denied ("))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Copied:")));
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Not copied:\rCorvidelUsr.dat\rCorvidelGrp.dat\rCorvidelSch.dat\rCorvidelSys.ini\r\r")))
+        << text.toStdString();
 }
 
 } // namespace

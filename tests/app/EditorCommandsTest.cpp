@@ -10,6 +10,8 @@
 #include "dialogs/frmCorvidelSelColor.h"
 #include "dialogs/frmCorvidelUsrDefaults.h"
 #include "richtext/Rtf.h"
+#include "widgets/QtMessageBox.h"
+#include "widgets/frmCorvidelMsgBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,10 +21,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -786,6 +790,98 @@ TEST_F(EditorPrintTest, AnOutputThatCannotBeOpenedIsReported)
         EXPECT_EQ(report.icon, MessageBox::Icon::Exclamation);
         EXPECT_EQ(QApplication::focusWidget(), out);
     }
+}
+
+TEST_F(EditorPrintTest, ThePrintDialogComesAfterTheQuestionAndCancellingItPrintsNothing)
+{
+    activate();
+    QStringList order;
+    box.whileShown([&](const ScriptedMessageBox::Shown &) { order << QStringLiteral("question"); });
+    bool accept = false;
+    commands->setPrintDialog([&](QPrinter &chosen, QWidget *) {
+        order << QStringLiteral("dialog");
+        EXPECT_EQ(&chosen, &printer);
+        return accept;
+    });
+    out->setPlainText(QStringLiteral("Hello printer"));
+    out->setFocus();
+    const struct
+    {
+        int answer;
+        bool accept;
+        QStringList order;
+        bool printed;
+    } rows[] = {
+        {1, true, {"question"}, false},
+        {2, false, {"question", "dialog"}, false},
+        {2, true, {"question", "dialog"}, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.order.join(QLatin1Char(' ')).toStdString() + (r.accept ? " accepted" : " cancelled"));
+        order.clear();
+        box.clear();
+        QFile::remove(pdf);
+        accept = r.accept;
+        box.answerNext(r.answer);
+        button(QStringLiteral("cmdPrint"))->click();
+        EXPECT_EQ(order, r.order);
+        EXPECT_EQ(box.shown().size(), 1) << "a cancelled dialog says nothing more";
+        EXPECT_EQ(QFile::exists(pdf), r.printed);
+        EXPECT_EQ(QApplication::focusWidget(), out);
+    }
+    box.whileShown(nullptr);
+}
+
+TEST_F(EditorPrintTest, AMachineWithoutAUsablePrinterSaysSo)
+{
+    activate();
+    // What the platform gives where no printer is set up: no printer named and no file.
+    QPrinter none(QPrinter::HighResolution);
+    none.setOutputFormat(QPrinter::NativeFormat);
+    none.setPrinterName(QString());
+    none.setOutputFileName(QString());
+    commands->setPrinter(&none);
+    out->setPlainText(QStringLiteral("Hello printer"));
+    out->setFocus();
+    box.answerNext(2);
+    button(QStringLiteral("cmdPrint"))->click();
+    ASSERT_EQ(box.shown().size(), 2);
+    const auto &report = box.shown().at(1);
+    EXPECT_FALSE(report.own);
+    EXPECT_EQ(report.text,
+              QStringLiteral("frmCorvidel cmdPrint Click Error #  482\rPrinter error: no printer is "
+                             "set up on this computer; nothing was printed"));
+    EXPECT_EQ(report.icon, MessageBox::Icon::Exclamation);
+    EXPECT_EQ(QApplication::focusWidget(), out);
+}
+
+TEST_F(EditorPrintTest, WhereAUserAnswersThePlatformsPrintDialogChoosesTheOutput)
+{
+    activate();
+    // The boxes a user sees: the question, then the platform's print dialog.
+    QtMessageBox shown;
+    MessageBox *scripted = st->msgBox;
+    st->msgBox = &shown;
+    bool dialogSeen = false;
+    test::onModal([&](QWidget *question) {
+        auto *own = qobject_cast<frmCorvidelMsgBox *>(question);
+        ASSERT_TRUE(own);
+        test::onModal([&](QWidget *w) {
+            auto *dialog = qobject_cast<QPrintDialog *>(w);
+            dialogSeen = dialog != nullptr;
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->printer(), &printer);
+            dialog->accept();
+        });
+        own->cmdMsgBox[2]->click();
+    });
+    out->setPlainText(QStringLiteral("Through the dialog"));
+    out->setFocus();
+    button(QStringLiteral("cmdPrint"))->click();
+    st->msgBox = scripted;
+    EXPECT_TRUE(dialogSeen);
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 500);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -198,6 +200,41 @@ TEST(ReceivingStation, TheListKeepsArrivalOrder)
     EXPECT_EQ(w.lvMsg->topLevelItem(0)->text(1), QStringLiteral("20261212101010.rtf"));
     EXPECT_EQ(w.lvMsg->topLevelItem(1)->text(1), QStringLiteral("20261212101011.rtf"));
     EXPECT_EQ(w.lblMsgCnt->text(), QStringLiteral(" Message 1 of 2"));
+}
+
+// A message file far larger than a message (60 MB of RTF) is listed with a note in its place;
+// laying it out would stop the station for minutes. The watchdog ends a stalled run.
+TEST(ReceivingStation, AHugeMessageIsListedWithANoteAndReceptionGoesOn)
+{
+    Watchdog watchdog(120);
+    LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
+    ASSERT_EQ(lan.start(), 0);
+    QByteArray huge = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    const QByteArray line = "A line of a message far too long to be one.\\par ";
+    huge.reserve(60 * 1024 * 1024 + line.size());
+    while (huge.size() < 60 * 1024 * 1024)
+        huge += line;
+    huge += '}';
+    writeMessage(lan.folder, QStringLiteral("20261212101010.rtf"), huge);
+    huge.clear();
+    huge.squeeze();
+    writeMessage(lan.folder, QStringLiteral("20261212101011.rtf"), kBold);
+    frmCorvidel &w = *lan.window;
+
+    lan.send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
+    ASSERT_EQ(w.lvMsg->topLevelItemCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return !w.rtfMsgIn->toPlainText().isEmpty(); }));
+    const QString note = w.rtfMsgIn->toPlainText();
+    EXPECT_TRUE(note.startsWith(
+        QStringLiteral("This message is too large to be shown: \"20261212101010.rtf\" holds 60")))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("shown up to 512 kB"))) << note.toStdString();
+    EXPECT_EQ(w.rtfMsgIn->document()->blockCount(), 1);
+
+    lan.send(QStringLiteral("usr|ann|admin|20261212101011.rtf"));
+    ASSERT_EQ(w.lvMsg->topLevelItemCount(), 2);
+    w.cmdMsgFwd->click();
+    ASSERT_TRUE(waitFor([&] { return w.rtfMsgIn->toPlainText().contains(QStringLiteral("Hello there")); }));
 }
 
 } // namespace

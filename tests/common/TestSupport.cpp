@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QThread>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
 #include <grp.h>
 #include <linux/capability.h>
 #include <sys/stat.h>
@@ -84,6 +91,35 @@ std::unique_ptr<QTemporaryDir> reachableTempDir()
     auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/corvidel-test-XXXXXX"));
     ::chmod(QFile::encodeName(dir->path()).constData(), 0755);
     return dir;
+}
+
+struct Watchdog::State
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool stop = false;
+    std::thread thread;
+};
+
+Watchdog::Watchdog(int seconds) : m_state(std::make_unique<State>())
+{
+    m_state->thread = std::thread([state = m_state.get(), seconds] {
+        std::unique_lock lock(state->mutex);
+        if (!state->done.wait_for(lock, std::chrono::seconds(seconds), [state] { return state->stop; })) {
+            std::fprintf(stderr, "Watchdog: the test hung for %d s\n", seconds);
+            std::_Exit(3);
+        }
+    });
+}
+
+Watchdog::~Watchdog()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stop = true;
+    }
+    m_state->done.notify_one();
+    m_state->thread.join();
 }
 
 } // namespace corvidel::test

@@ -30,4 +30,19 @@ std::optional<gid_t> otherGroup();
 // A temporary folder that the unprivileged user of asUnprivileged can reach.
 std::unique_ptr<QTemporaryDir> reachableTempDir();
 
+// Ends the test program when a test hangs (a station stalled on a huge file, a blocking open),
+// so that it fails the test instead of stopping the run; no timing is measured.
+class Watchdog
+{
+public:
+    explicit Watchdog(int seconds);
+    ~Watchdog();
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 } // namespace corvidel::test

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 
+#include "platform/FileNames.h"
 #include "platform/ScriptedMessageBox.h"
 #include "settings/Station.h"
 #include "widgets/WindowHelpers.h"
@@ -23,6 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace corvidel;
 using namespace corvidel::test;
@@ -186,6 +190,80 @@ TEST_F(OpenFile, OpenAndDoubleClickReturnTheNameAndMarkTheMessageUnsent)
         EXPECT_EQ(st.gsMsgFile, QStringLiteral("minutes.rtf"));
         EXPECT_TRUE(st.gbMsgUnsent);
     }
+}
+
+TEST_F(OpenFile, ANameThatIsNotUtf8IsListedWithAMarkAndOpensAndDeletesItsOwnFile)
+{
+    // Written from elsewhere in Latin-1; beside it the same name in UTF-8, another file.
+    const QByteArray raw = QFile::encodeName(st.gsMsgPath) + "/caf\xE9.rtf";
+    const QByteArray latin = rtf("Latin-1 name");
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, latin.constData(), size_t(latin.size())), latin.size());
+    ::close(fd);
+    add(QStringLiteral("café.rtf"), rtf("UTF-8 name"));
+    const QString marked = QStringLiteral("caf\uFFFD.rtf");
+
+    {
+        frmCorvidelSaveFile dialog(st, &main);
+        EXPECT_EQ(listed(dialog.filMsgFile), (QStringList{"café.rtf", marked}));
+    }
+    frmCorvidelOpenFile dialog(st, &main);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(listed(dialog.filMsgFile), (QStringList{"café.rtf", marked}));
+    tick(dialog.chkPreview);
+    choose(dialog.filMsgFile, marked);
+    EXPECT_EQ(dialog.lblFileName->text(), marked);
+    EXPECT_EQ(dialog.txtPreview->toPlainText(), QStringLiteral("Latin-1 name"));
+
+    box.answerNext(2);
+    QTest::mouseClick(dialog.cmdDelete, Qt::LeftButton);
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown()[0].text, QStringLiteral("Delete this file...\r\r") + marked);
+    EXPECT_NE(::access(raw.constData(), F_OK), 0) << "the file of the Latin-1 name is gone";
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("café.rtf"))));
+    EXPECT_EQ(listed(dialog.filMsgFile), QStringList{"café.rtf"});
+}
+
+TEST_F(OpenFile, OpenReturnsANameThatLeadsBackToTheFilesOwnBytes)
+{
+    const QByteArray raw = QFile::encodeName(st.gsMsgPath) + "/\xFFmemo.rtf";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    frmCorvidelOpenFile dialog(st, &main);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    choose(dialog.filMsgFile, QStringLiteral("\uFFFDmemo.rtf"));
+    QTest::mouseClick(dialog.cmdOpen, Qt::LeftButton);
+    EXPECT_EQ(filenames::encode(QDir(st.gsMsgPath).filePath(st.gsMsgFile)), raw);
+}
+
+TEST_F(OpenFile, AFileTooLargeForAMessageIsPreviewedAsANote)
+{
+    Watchdog watchdog(120);
+    QByteArray huge = rtf("");
+    huge.chop(1);
+    const QByteArray line = "A line of a message far too long to be one.\\par ";
+    huge.reserve(60 * 1024 * 1024 + line.size());
+    while (huge.size() < 60 * 1024 * 1024)
+        huge += line;
+    huge += '}';
+    add(QStringLiteral("huge.rtf"), huge);
+    huge.clear();
+    huge.squeeze();
+    add(QStringLiteral("small.rtf"), rtf("Small"));
+    frmCorvidelOpenFile dialog(st, &main);
+    dialog.show();
+    tick(dialog.chkPreview);
+    choose(dialog.filMsgFile, QStringLiteral("small.rtf"));
+    EXPECT_EQ(dialog.txtPreview->toPlainText(), QStringLiteral("Small"));
+    choose(dialog.filMsgFile, QStringLiteral("huge.rtf"));
+    EXPECT_TRUE(dialog.txtPreview->toPlainText().startsWith(
+        QStringLiteral("This message is too large to be shown: \"huge.rtf\" holds 60")))
+        << dialog.txtPreview->toPlainText().toStdString();
+    EXPECT_TRUE(dialog.cmdOpen->isEnabled());
 }
 
 // How a user leaves either dialog without choosing.

@@ -2,6 +2,7 @@
 // folder.
 #include "platform/SafeFile.h"
 #include "TestSupport.h"
+#include "platform/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,18 @@ QStringList readFolder()
         {"up/outside.rtf", 100, errnum::PathFileAccessError, {}},
     };
     QStringList wrong;
+    // A name that is not UTF-8 (Latin-1, written from elsewhere) opens by its very bytes.
+    const QByteArray rawName = QFile::encodeName(folder) + "/caf\xE9.rtf";
+    const int rawFd = ::open(rawName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (rawFd < 0 || ::write(rawFd, "latin", 5) != 5)
+        wrong << QStringLiteral("the Latin-1 name could not be made");
+    ::close(rawFd);
+    QByteArray latin;
+    if (const Fault f = safefile::readRegularFileIn(folder, filenames::decode("caf\xE9.rtf"), 100, latin);
+        f || latin != "latin")
+        wrong << QStringLiteral("caf\\xE9.rtf: fault %1 (%2), read \"%3\"")
+                     .arg(f.number)
+                     .arg(f.description, QString::fromLatin1(latin));
     for (const auto &row : rows) {
         QByteArray out = "stale";
         const Fault f = safefile::readRegularFileIn(folder, QString::fromLatin1(row.name), row.max, out);
@@ -112,4 +125,32 @@ TEST(SafeFile, AKernelWithoutOpenat2ReadsTheSameWay)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no seccomp filter; 1: rows above went wrong";
+}
+
+TEST(FileNames, BytesThatAreNotUtf8SurviveTheRoundTripAndShowAsAMark)
+{
+    const struct
+    {
+        QByteArray raw;
+        const char16_t *shown;
+        int rawBytes;
+    } rows[] = {
+        {"plain.rtf", u"plain.rtf", 0},
+        {"caf\xC3\xA9.rtf", u"café.rtf", 0},
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         u"a😀b", 0},
+        {"caf\xE9.rtf", u"caf\uFFFD.rtf", 1},
+        {"\xC3\x28", u"\uFFFD(", 1},
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", 3},           // a surrogate written as UTF-8
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", 3},           // an overlong "/"
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", 4}, // beyond U+10FFFF
+        {"end\xE2\x82", u"end\uFFFD\uFFFD", 2},               // cut short
+    };
+    for (const auto &row : rows) {
+        const QString name = filenames::decode(row.raw);
+        EXPECT_EQ(filenames::encode(name), row.raw) << row.raw.toHex().constData();
+        EXPECT_EQ(filenames::shown(name), QString::fromUtf16(row.shown)) << row.raw.toHex().constData();
+        EXPECT_EQ(filenames::hasRawBytes(name), row.rawBytes > 0) << row.raw.toHex().constData();
+    }
 }

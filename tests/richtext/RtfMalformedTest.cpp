@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -133,6 +135,28 @@ TEST(RtfMalformed, ManyParagraphsAndListsLoad)
     rtf += "}";
     const auto doc = readRtfDocument(rtf);
     EXPECT_EQ(doc->blockCount(), 3 * n);
+}
+
+// Laying out a paragraph costs the square of its format changes: past 256 runs the rest of a
+// paragraph keeps the last run's format, and every character is still there.
+TEST(RtfMalformed, AParagraphThatChangesFormatAtEveryCharacterKeepsItsTextInFewRuns)
+{
+    QByteArray rtf = "{\\rtf1 ";
+    QString text;
+    for (int i = 0; i < 5000; ++i) {
+        rtf += i % 2 ? "{\\b x}" : "{\\i y}";
+        text += i % 2 ? QLatin1Char('x') : QLatin1Char('y');
+    }
+    rtf += "\\par next {\\b bold} {\\i italic}}";
+    const auto doc = readRtfDocument(rtf);
+    ASSERT_EQ(doc->blockCount(), 2);
+    EXPECT_EQ(doc->firstBlock().text(), text);
+    int runs = 0;
+    for (auto it = doc->firstBlock().begin(); !it.atEnd(); ++it)
+        ++runs;
+    EXPECT_EQ(runs, 256);
+    // The runs of the next paragraph are its own again.
+    EXPECT_EQ(doc->lastBlock().textFormats().size(), 4);
 }
 
 TEST(RtfMalformed, EveryTruncationOfTheFixturesLoads)

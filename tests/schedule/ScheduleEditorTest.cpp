@@ -15,6 +15,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,8 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <memory>
 #include <ostream>
+#include <unistd.h>
 
 using namespace corvidel;
 
@@ -273,6 +276,21 @@ TEST_F(ScheduleEditorTest, AddNeedsAValidDateForOnceAndAWeekdayForDays)
     EXPECT_EQ(records.at(0).rec.Time, QStringLiteral("03:07 PM"));
     EXPECT_EQ(records.at(0).rec.SendTo, QStringLiteral("alice"));
     EXPECT_EQ(records.at(0).rec.Type, QStringLiteral("Usr"));
+}
+
+TEST_F(ScheduleEditorTest, AFileNameThatIsNotUtf8IsListedWithAMarkButCannotBeChosen)
+{
+    const QByteArray raw = QFile::encodeName(st.gsMsgPath) + "/caf\xE9.rtf";
+    const int fd = ::open(raw.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    auto f = open();
+    ASSERT_EQ(f->filMsgFile->count(), 2);
+    EXPECT_EQ(f->filMsgFile->item(0)->text(), QStringLiteral("a.rtf"));
+    QListWidgetItem *marked = f->filMsgFile->item(1);
+    EXPECT_EQ(marked->text(), QStringLiteral("caf\uFFFD.rtf"));
+    EXPECT_FALSE(marked->flags() & Qt::ItemIsSelectable);
+    EXPECT_FALSE(marked->toolTip().isEmpty());
 }
 
 TEST_F(ScheduleEditorTest, UpdateWritesAShownDailySchedule)
