@@ -194,8 +194,11 @@ private:
     void UsrRecDsp();
     // False when the login was added meanwhile by another console, and nothing was written.
     bool UsrRecAdd();
-    void UsrRecUpd();
-    void UsrRecDel();
+    // Whether the other stations are to be told (false: another console changed the record
+    // meanwhile and nothing was written).
+    bool UsrRecUpd();
+    bool UsrRecDel();
+    void usrRecChanged(const UsrRecChange &change);
     void ClearUsrFields();
     void SetUsrButtons(console::UsrButtonMode mode);
     void GrpRecLst();

@@ -4,9 +4,15 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sys/types.h>
 
@@ -24,10 +30,44 @@ bool waitFor(const std::function<bool()> &done, int ms = 5000);
 // them: root drops to the unprivileged user 65534, anyone else drops every capability.
 // Returns what `work` returned (-1 when the child did not end normally).
 int asUnprivileged(const std::function<int()> &work);
+// What asUnprivileged does in its child, for a child process started otherwise (in a
+// QProcess's child modifier, before it runs a program): whether it succeeded.
+bool dropPrivileges();
 // A group other than the effective one that this process may give its files (as root 65534,
 // else one of its supplementary groups); nothing when there is none.
 std::optional<gid_t> otherGroup();
 // A temporary folder that the unprivileged user of asUnprivileged can reach.
 std::unique_ptr<QTemporaryDir> reachableTempDir();
+
+// Ends the test program when a test hangs, so that a blocking open fails the test instead of
+// stopping the run for good.
+class HangWatchdog
+{
+public:
+    explicit HangWatchdog(int seconds)
+        : m_thread([this, seconds] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stop; })) {
+                  std::fprintf(stderr, "Watchdog: the test hung for %d s\n", seconds);
+                  std::_Exit(3);
+              }
+          })
+    {}
+    ~HangWatchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_stop = false;
+    std::thread m_thread;
+};
 
 } // namespace corvidel::test
