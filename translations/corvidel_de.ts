@@ -513,6 +513,38 @@
         <source>Update global system configuration...</source>
         <translation>Globale Systemkonfiguration ändern...</translation>
     </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht.</translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile, and its place now holds the profile &quot;%2&quot;.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht; an seiner Stelle steht jetzt das Profil „%2“.</translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was changed at another console or by its own station meanwhile.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole oder von seiner eigenen Station geändert.</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The list now shows the profiles as they are.</source>
+        <translation>Es wurde nichts gespeichert. Die Liste zeigt jetzt die Profile, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Another console renamed these groups meanwhile; nothing was saved:</source>
+        <translation>Eine andere Konsole hat diese Gruppen inzwischen umbenannt; es wurde nichts gespeichert:</translation>
+    </message>
+    <message>
+        <source>no name</source>
+        <translation>kein Name</translation>
+    </message>
+    <message>
+        <source>Group %1: %2 is now %3</source>
+        <translation>Gruppe %1: %2 heißt jetzt %3</translation>
+    </message>
+    <message>
+        <source>The page now shows the groups as they are.</source>
+        <translation>Die Seite zeigt jetzt die Gruppen, wie sie sind.</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -624,6 +656,17 @@
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::frmCorvidelPassword</name>
+    <message>
+        <source>The system password stored in CorvidelSys.ini is damaged: it is no password hash this program makes, or it asks for far more work than one. The console stays shut.<byte value="xd"/><byte value="xd"/>To set a new password, remove the Password line of the [Main] section from CorvidelSys.ini in the shared data folder; the console then opens without one.</source>
+        <translation>Das in CorvidelSys.ini gespeicherte Systemkennwort ist beschädigt: Es ist kein Kennwort-Hash, wie ihn dieses Programm erzeugt, oder er verlangt weit mehr Rechenarbeit als einer davon. Die Konsole bleibt geschlossen.<byte value="xd"/><byte value="xd"/>Um ein neues Kennwort festzulegen, entfernen Sie die Zeile Password im Abschnitt [Main] der CorvidelSys.ini im freigegebenen Datenordner; die Konsole öffnet sich dann ohne Kennwort.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>

@@ -56,12 +56,15 @@ Fault IniSetting(Station &st, const QString &sMode, const SettingKey &key, QStri
     const QString section = QString::fromLatin1(key.section);
     const QString name = QString::fromLatin1(key.key);
     if (sMode == kGet) {
-        st.glRet = getPrivateProfileString(section, name, QString(), value, key.longest + 1, SysIniPath(st));
+        Fault readFault;
+        st.glRet = getPrivateProfileString(section, name, QString(), value, key.longest + 1, SysIniPath(st),
+                                           &readFault);
         if (value.isEmpty() && key.defaultValue) {
             value = QString::fromLatin1(key.defaultValue);
-            return writePrivateProfileString(section, name, value, SysIniPath(st));
+            // A file that could not be read is not written either.
+            return readFault ? readFault : writePrivateProfileString(section, name, value, SysIniPath(st));
         }
-        return {};
+        return readFault;
     }
     if (sMode == kSet)
         return writePrivateProfileString(section, name, value, SysIniPath(st));

@@ -38,7 +38,8 @@ inline constexpr SettingKey UsrDefaultSmallFrmSiz{"UsrDefault", "SmallFrmSiz", 8
 QString SysIniPath(const Station &st);
 
 // The accessor rules for any key of CorvidelSys.ini, over `value`. Returns the fault of a
-// write (a "set", or the write-back of a default); a read never fails.
+// write (a "set", or the write-back of a default), or of a read of a file that exists but
+// cannot be read (then the default is used and nothing is written).
 Fault IniSetting(Station &st, const QString &sMode, const SettingKey &key, QString &value);
 
 Fault IniWinSockPort(Station &st, const QString &sMode);
