@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes as CorvidelGrp.dat to the group record readers and to an update of
 // the names read.
 #include "directory/GrpFile.h"
+#include "platform/modGeneral.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (grpRecListDefined(path, defined) || defined.size() > GrpRec::GroupCount)
         __builtin_trap();
     for (const GrpRecEntry &e : defined) {
-        if (e.name.isEmpty() || e.name != e.name.trimmed())
+        if (e.name.isEmpty() || e.name != modGeneral::TrimNulls(e.name))
             __builtin_trap();
     }
     QStringList names;
