@@ -35,7 +35,11 @@ frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
     Form_Load();
 }
 
-frmCorvidelPassword::~frmCorvidelPassword() = default;
+frmCorvidelPassword::~frmCorvidelPassword()
+{
+    if (m_checking)
+        QApplication::restoreOverrideCursor();
+}
 
 void frmCorvidelPassword::Form_Load()
 {
@@ -84,6 +88,9 @@ void frmCorvidelPassword::cmdAccept_Click()
         m_checking = false;
         txtPassword->setReadOnly(false);
         cmdAccept->setEnabled(true);
+        // Cancelled while the check ran: nothing opens.
+        if (!isVisible())
+            return;
         const QFuture<int> done = watcher->future();
         passwordChecked(done.resultCount() > 0 ? done.result() : int(modCorvidel::PasswordCheck::Wrong));
     });

@@ -460,8 +460,8 @@ Fault writePrivateProfileString(const QString &section, const QString &key, cons
 }
 
 Fault updatePrivateProfileString(const QString &section, const QString &key,
-                                 const std::function<QString(const QString &current)> &next,
-                                 const QString &file, QString *written)
+                                 const std::function<QString(const QString &current)> &next, const QString &file,
+                                 QString *written)
 {
     if (Fault bad = checkText(section, key, nullptr))
         return bad;

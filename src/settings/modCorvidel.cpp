@@ -239,8 +239,7 @@ namespace {
 QString supportSetting(const Station &st, const char *key, const QString &fallback)
 {
     QString value;
-    getPrivateProfileString(QStringLiteral("Support"), QLatin1String(key), QString(), value, 256,
-                            SysIniPath(st));
+    getPrivateProfileString(QStringLiteral("Support"), QLatin1String(key), QString(), value, 256, SysIniPath(st));
     value = value.trimmed();
     return value.isEmpty() ? fallback : value;
 }
