@@ -5,10 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
-// Reading files whose names come from the network or the shared files. Such a name may have
-// been made into a link to anything, or into a FIFO or a device, by whoever can write the
-// share: the file is read only when it is a regular file inside its folder once links are
-// resolved, and nothing on the way can block.
+// Opening files whose names come from the network, and the shared files themselves. Such a
+// name may have been made into a link to anything, or into a FIFO or a device, by whoever can
+// write the share: the file is read or written only when it is a regular file inside its
+// folder once links are resolved, and nothing on the way can block.
 namespace corvidel::safefile {
 
 // What a read does with a file larger than its bound: refuse it, or read the bound and leave
