@@ -127,6 +127,29 @@ TABLE = {
     "Add this user profile...": "Dieses Benutzerprofil hinzufügen...",
     "Update this user profile...": "Dieses Benutzerprofil ändern...",
     "Delete this user profile...": "Dieses Benutzerprofil löschen...",
+    # Two consoles at once
+    "The user profile \"%1\" was deleted at another console meanwhile.":
+        "Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht.",
+    "The user profile \"%1\" was deleted at another console meanwhile, and its place now holds the profile \"%2\".":
+        "Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht; an seiner Stelle steht jetzt "
+        "das Profil „%2“.",
+    "The user profile \"%1\" was changed at another console or by its own station meanwhile.":
+        "Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole oder von seiner eigenen Station geändert.",
+    "Nothing was saved. The list now shows the profiles as they are.":
+        "Es wurde nichts gespeichert. Die Liste zeigt jetzt die Profile, wie sie sind.",
+    "Another console renamed these groups meanwhile; nothing was saved:":
+        "Eine andere Konsole hat diese Gruppen inzwischen umbenannt; es wurde nichts gespeichert:",
+    "no name": "kein Name",
+    "Group %1: %2 is now %3": "Gruppe %1: %2 heißt jetzt %3",
+    "The page now shows the groups as they are.": "Die Seite zeigt jetzt die Gruppen, wie sie sind.",
+    # The password prompt
+    "The system password stored in CorvidelSys.ini is damaged: it is no password hash this program makes, or it "
+    "asks for far more work than one. The console stays shut.\r\rTo set a new password, remove the Password line "
+    "of the [Main] section from CorvidelSys.ini in the shared data folder; the console then opens without one.":
+        "Das in CorvidelSys.ini gespeicherte Systemkennwort ist beschädigt: Es ist kein Kennwort-Hash, wie ihn "
+        "dieses Programm erzeugt, oder er verlangt weit mehr Rechenarbeit als einer davon. Die Konsole bleibt "
+        "geschlossen.\r\rUm ein neues Kennwort festzulegen, entfernen Sie die Zeile Password im Abschnitt [Main] "
+        "der CorvidelSys.ini im freigegebenen Datenordner; die Konsole öffnet sich dann ohne Kennwort.",
     "Backup data files have been created in the shared Corvidel\\backup folder.":
         "Die Sicherungsdateien wurden im gemeinsamen Ordner Corvidel\\backup angelegt.",
     "Not copied:": "Nicht kopiert:",

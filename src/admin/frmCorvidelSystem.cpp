@@ -417,7 +417,8 @@ void frmCorvidelSystem::UsrRecLst()
     rows.reserve(entries.size());
     for (const UsrRecEntry &e : entries) {
         auto *item = new ConsoleItem(QStringList{e.login, e.desc});
-        item->setData(0, TagRole, e.id);
+        // By position in the file: a damaged file may repeat an Id.
+        item->setData(0, TagRole, QString::number(e.recNo));
         rows.append(item);
     }
     // One insertion and one sort: a full directory opens without a pause.
@@ -593,20 +594,26 @@ void frmCorvidelSystem::cmdUsrUpdate_Click()
     if (refuseName(txtUsr, console::NameField::Login) || refuseName(txtDesc, console::NameField::Description))
         return;
     if (askQuestion(console::usrQuestionText(console::UsrQuestion::Update, txtUsr->text())) == 2) {
-        UsrRecUpd();
-        SendUpdate();
+        if (UsrRecUpd())
+            SendUpdate();
         ClearUsrFields();
     }
     SetUsrButtons(console::UsrButtonMode::Clr);
 }
 
-void frmCorvidelSystem::UsrRecUpd()
+bool frmCorvidelSystem::UsrRecUpd()
 {
     if (modGeneral::TrimNulls(txtUsr->text()).isEmpty())
-        return;
-    if (const Fault fault = corvidel::UsrRecUpd(usrPath(), m_usrRecNo, editedProfile(), m_displayed)) {
+        return true;
+    UsrRecChange change;
+    if (const Fault fault =
+            corvidel::UsrRecUpd(usrPath(), m_usrRecNo, editedProfile(), m_displayed, &change)) {
         reportError(*st.msgBox, UsrRecUpdWhere, fault);
-        return;
+        return true;
+    }
+    if (change) {
+        usrRecChanged(change);
+        return false;
     }
     if (QTreeWidgetItem *row = rowWithNumber(*lvUsr, m_usrRecNo)) {
         row->setText(0, modGeneral::TrimNulls(txtUsr->text()));
@@ -614,29 +621,42 @@ void frmCorvidelSystem::UsrRecUpd()
         lvUsr->sortItems(0, Qt::AscendingOrder);
     }
     m_usrRecNo = 0;
+    return true;
+}
+
+void frmCorvidelSystem::usrRecChanged(const UsrRecChange &change)
+{
+    showMessage(msgicon::Exclamation, console::usrChangedText(m_displayed.login(), change));
+    UsrRecLst();
 }
 
 void frmCorvidelSystem::cmdUsrDelete_Click()
 {
     if (askQuestion(console::usrQuestionText(console::UsrQuestion::Delete, txtUsr->text())) == 2) {
-        UsrRecDel();
-        SendUpdate();
+        if (UsrRecDel())
+            SendUpdate();
         ClearUsrFields();
     }
     SetUsrButtons(console::UsrButtonMode::Clr);
 }
 
-void frmCorvidelSystem::UsrRecDel()
+bool frmCorvidelSystem::UsrRecDel()
 {
-    if (const Fault fault = corvidel::UsrRecDel(usrPath(), m_usrRecNo)) {
+    UsrRecChange change;
+    if (const Fault fault = corvidel::UsrRecDel(usrPath(), m_usrRecNo, m_displayed, &change)) {
         reportError(*st.msgBox, UsrRecDelWhere, fault);
-        return;
+        return true;
+    }
+    if (change) {
+        usrRecChanged(change);
+        return false;
     }
     if (QTreeWidgetItem *row = rowWithNumber(*lvUsr, m_usrRecNo)) {
         delete row;
         --m_usrCount;
         setUsrCountLabel();
     }
+    return true;
 }
 
 void frmCorvidelSystem::cmdUsrCancel_Click()
@@ -767,10 +787,13 @@ void frmCorvidelSystem::GrpRecUpd()
     QStringList edited;
     for (int i = 1; i <= GrpRec::GroupCount; ++i)
         edited.append(txtGrp[i]->text());
-    if (const Fault fault = corvidel::GrpRecUpd(grpPath(), m_grpNames, edited)) {
+    QList<GrpRecChange> changed;
+    if (const Fault fault = corvidel::GrpRecUpd(grpPath(), m_grpNames, edited, &changed)) {
         reportError(*st.msgBox, GrpRecUpdWhere, fault);
         return;
     }
+    if (!changed.isEmpty())
+        showMessage(msgicon::Exclamation, console::groupsChangedText(changed));
     GrpRecLst();
 }
 
@@ -1038,6 +1061,8 @@ void frmCorvidelSystem::FillSystemPage()
     modCorvidel::IniWinSockPort(st, QStringLiteral("get"));
     modCorvidel::IniMsgRetention(st, QStringLiteral("get"));
     m_loadedScheduler = st.gsSchedulerPc;
+    m_loadedPort = st.gsPort;
+    m_loadedRetention = st.gsRetentionDays;
     txtSchedulerPc->setText(st.gsSchedulerPc);
     txtAppPort->setText(st.gsPort);
     txtRetention->setText(st.gsRetentionDays);
@@ -1121,9 +1146,15 @@ void frmCorvidelSystem::GlobalUpd()
             reportError(*st.msgBox, where, f);
         return bool(f);
     };
-    st.gsPort = txtAppPort->text().trimmed();
-    if (failed(modCorvidel::IniWinSockPort(st, QStringLiteral("set"))))
-        return;
+    // Only what was changed on this page is written: another console may have saved other
+    // settings since the page was filled, and writing them back from here would undo that.
+    const QString port = txtAppPort->text().trimmed();
+    if (port != m_loadedPort.trimmed()) {
+        st.gsPort = port;
+        if (failed(modCorvidel::IniWinSockPort(st, QStringLiteral("set"))))
+            return;
+        m_loadedPort = port;
+    }
     // Boxes left empty keep the stored password. Kept as typed, blanks included: the prompt
     // compares exactly what is typed there.
     const QString typed = txtUsrPassword->text();
@@ -1136,24 +1167,52 @@ void frmCorvidelSystem::GlobalUpd()
         failed(modCorvidel::IniControlCode(st, QStringLiteral("set"), m_controlCode, txtCtlCode->text())))
         return;
     // Saved without its blanks: the setting is read back three characters long.
-    st.gsRetentionDays = txtRetention->text().trimmed();
-    if (failed(modCorvidel::IniMsgRetention(st, QStringLiteral("set"))))
-        return;
+    const QString retention = txtRetention->text().trimmed();
+    if (retention != m_loadedRetention.trimmed()) {
+        st.gsRetentionDays = retention;
+        if (failed(modCorvidel::IniMsgRetention(st, QStringLiteral("set"))))
+            return;
+        m_loadedRetention = retention;
+    }
     for (QLineEdit *e : {txtUsrPassword, txtUsrPasswordConfirm, txtCtlCode, txtCtlCodeConfirm})
         e->clear();
     chkRemovePassword->setChecked(false);
 
-    st.gsTimeFormat = optTime[0]->isChecked() ? QStringLiteral("12hr") : QStringLiteral("24hr");
-    m_remTime = checkedIndex(optTime);
-    st.gsProfileType = optProfile[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
-    m_remProfile = checkedIndex(optProfile);
-    // The headers follow the type; the rows are the profiles as they are.
-    setProfileCaptions();
-    st.gsSignatureType = optSignature[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
-    m_remSignature = checkedIndex(optSignature);
-    st.gsSchedulerPc = txtSchedulerPc->text().toLower();
-    st.gsShowRecent = chkShoRecent->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-    m_remShoRecent = chkShoRecent->isChecked();
+    using Accessor = Fault (*)(Station &, const QString &);
+    QList<Accessor> changed;
+    const QString schedulerPc = txtSchedulerPc->text().toLower();
+    if (schedulerPc != m_loadedScheduler.toLower()) {
+        st.gsSchedulerPc = schedulerPc;
+        m_loadedScheduler = schedulerPc;
+        changed.append(modCorvidel::IniSchedulerPc);
+    }
+    if (checkedIndex(optTime) != m_remTime) {
+        st.gsTimeFormat = optTime[0]->isChecked() ? QStringLiteral("12hr") : QStringLiteral("24hr");
+        m_remTime = checkedIndex(optTime);
+        changed.append(modCorvidel::IniTimeFormat);
+    }
+    if (checkedIndex(optProfile) != m_remProfile) {
+        st.gsProfileType = optProfile[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
+        m_remProfile = checkedIndex(optProfile);
+        // The headers follow the type; the rows are the profiles as they are.
+        setProfileCaptions();
+        changed.append(modCorvidel::IniProfileType);
+    }
+    if (checkedIndex(optSignature) != m_remSignature) {
+        st.gsSignatureType =
+            optSignature[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
+        m_remSignature = checkedIndex(optSignature);
+        changed.append(modCorvidel::IniSignatureType);
+    }
+    if (chkShoRecent->isChecked() != m_remShoRecent) {
+        st.gsShowRecent = chkShoRecent->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+        m_remShoRecent = chkShoRecent->isChecked();
+        changed.append(modCorvidel::IniShowRecent);
+    }
+    const bool defNotify = checkedIndex(optDefUsrNotify) != m_remDefNotify;
+    const bool defMode = checkedIndex(optDefUsrMode) != m_remDefMode;
+    const bool defFrmSiz = chkDefUsrFrmSiz->isChecked() != m_remDefFrmSiz;
+    const bool defList = chkDefUsrList->isChecked() != m_remDefList;
     m_defNotifyMode = optDefUsrNotify[0]->isChecked() ? QStringLiteral("flash") : QStringLiteral("popup");
     m_defUsrMode = optDefUsrMode[0]->isChecked() ? QStringLiteral("admin") : QStringLiteral("client");
     m_defFrmSiz = chkDefUsrFrmSiz->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
@@ -1163,16 +1222,18 @@ void frmCorvidelSystem::GlobalUpd()
     m_remDefFrmSiz = chkDefUsrFrmSiz->isChecked();
     m_remDefList = chkDefUsrList->isChecked();
 
-    for (auto accessor :
-         {modCorvidel::IniSchedulerPc, modCorvidel::IniTimeFormat, modCorvidel::IniProfileType,
-          modCorvidel::IniSignatureType, modCorvidel::IniShowRecent}) {
+    for (Accessor accessor : changed) {
         if (failed(accessor(st, QStringLiteral("set"))))
             return;
     }
-    gsDefFrmSiz(QStringLiteral("set"));
-    gsDefNotifyMode(QStringLiteral("set"));
-    gsDefUsrMode(QStringLiteral("set"));
-    gsDefUsrSndList(QStringLiteral("set"));
+    if (defFrmSiz)
+        gsDefFrmSiz(QStringLiteral("set"));
+    if (defNotify)
+        gsDefNotifyMode(QStringLiteral("set"));
+    if (defMode)
+        gsDefUsrMode(QStringLiteral("set"));
+    if (defList)
+        gsDefUsrSndList(QStringLiteral("set"));
     ClearUsrFields();
 }
 

@@ -199,8 +199,11 @@ private:
     // Taken when the login was added meanwhile by another console; Taken and Failed (reported)
     // wrote nothing.
     AddOutcome UsrRecAdd();
-    void UsrRecUpd();
-    void UsrRecDel();
+    // Whether the other stations are to be told (false: another console changed the record
+    // meanwhile and nothing was written).
+    bool UsrRecUpd();
+    bool UsrRecDel();
+    void usrRecChanged(const UsrRecChange &change);
     void ClearUsrFields();
     void SetUsrButtons(console::UsrButtonMode mode);
     void GrpRecLst();

@@ -6,11 +6,17 @@
 #include "settings/modCorvidel.h"
 #include "widgets/WindowHelpers.h"
 
+#include "platform/ErrorReport.h"
+#include "platform/MessageBox.h"
+
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPromise>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QThreadPool>
 
 namespace corvidel {
 
@@ -29,14 +35,18 @@ frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
     Form_Load();
 }
 
-frmCorvidelPassword::~frmCorvidelPassword() = default;
+frmCorvidelPassword::~frmCorvidelPassword()
+{
+    if (m_checking)
+        QApplication::restoreOverrideCursor();
+}
 
 void frmCorvidelPassword::Form_Load()
 {
     adjustSize();
     if (m_mainWindow)
         modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);
-    modCorvidel::IniPassword(st, QStringLiteral("get"));
+    m_readFault = modCorvidel::IniPassword(st, QStringLiteral("get"));
 }
 
 void frmCorvidelPassword::showEvent(QShowEvent *event)
@@ -50,9 +60,67 @@ void frmCorvidelPassword::showEvent(QShowEvent *event)
 
 void frmCorvidelPassword::cmdAccept_Click()
 {
-    if (m_accepting)
+    if (m_accepting || m_checking)
         return;
-    if (!modCorvidel::PasswordMatches(st, txtPassword->text())) {
+    if (m_readFault) {
+        // The share may be back: read again before saying so.
+        m_readFault = modCorvidel::IniPassword(st, QStringLiteral("get"));
+        if (m_readFault) {
+            reportError(*st.msgBox, QStringLiteral("frmCorvidelPassword cmdAccept_Click"), m_readFault);
+            passwordChecked(int(modCorvidel::PasswordCheck::Wrong));
+            return;
+        }
+    }
+    const QString typed = txtPassword->text();
+    if (!modCorvidel::PasswordCheckIsSlow(st)) {
+        passwordChecked(int(modCorvidel::CheckPassword(st.gsSysPassword, st.sysPasswordOnFile, typed)));
+        return;
+    }
+    m_checking = true;
+    txtPassword->setReadOnly(true);
+    cmdAccept->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    auto promise = std::make_shared<QPromise<int>>();
+    auto *watcher = new QFutureWatcher<int>(this);
+    connect(watcher, &QFutureWatcher<int>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        QApplication::restoreOverrideCursor();
+        m_checking = false;
+        txtPassword->setReadOnly(false);
+        cmdAccept->setEnabled(true);
+        // Cancelled while the check ran: nothing opens.
+        if (!isVisible())
+            return;
+        const QFuture<int> done = watcher->future();
+        passwordChecked(done.resultCount() > 0 ? done.result() : int(modCorvidel::PasswordCheck::Wrong));
+    });
+    watcher->setFuture(promise->future());
+    // Only copies go to the pool: a prompt closed meanwhile loses nothing but the answer.
+    QThreadPool::globalInstance()->start(
+        [promise, held = st.gsSysPassword, onFile = st.sysPasswordOnFile, typed] {
+            promise->start();
+            promise->addResult(int(modCorvidel::CheckPassword(held, onFile, typed)));
+            promise->finish();
+        });
+}
+
+void frmCorvidelPassword::passwordChecked(int check)
+{
+    if (check == int(modCorvidel::PasswordCheck::Damaged)) {
+        st.gtMsgBox = {
+            QStringLiteral("system"),
+            msgicon::Critical,
+            tr("The system password stored in CorvidelSys.ini is damaged: it is no password hash this "
+               "program makes, or it asks for far more work than one. The console stays shut.\r\r"
+               "To set a new password, remove the Password line of the [Main] section from "
+               "CorvidelSys.ini in the shared data folder; the console then opens without one."),
+            tr("&OK"),
+            QString(),
+            QString(),
+            0};
+        st.msgBox->ownBox(st.gtMsgBox);
+    }
+    if (check != int(modCorvidel::PasswordCheck::Matches)) {
         txtPassword->selectAll();
         txtPassword->setFocus(Qt::OtherFocusReason);
         return;

@@ -42,6 +42,53 @@ QString usrQuestionText(UsrQuestion question, const QString &typedLogin)
     return text + QStringLiteral("\r\r") + typedLogin;
 }
 
+QString usrChangedText(const QString &displayedLogin, const UsrRecChange &change)
+{
+    QString what;
+    switch (change.kind) {
+    case UsrRecChange::Kind::None:
+        return {};
+    case UsrRecChange::Kind::Freed:
+        what = QCoreApplication::translate(
+                   "corvidel::console", "The user profile \"%1\" was deleted at another console meanwhile.")
+                   .arg(displayedLogin);
+        break;
+    case UsrRecChange::Kind::OtherProfile:
+        what = QCoreApplication::translate(
+                   "corvidel::console",
+                   "The user profile \"%1\" was deleted at another console meanwhile, and its place now "
+                   "holds the profile \"%2\".")
+                   .arg(displayedLogin, change.login);
+        break;
+    case UsrRecChange::Kind::Edited:
+        what = QCoreApplication::translate(
+                   "corvidel::console",
+                   "The user profile \"%1\" was changed at another console or by its own station meanwhile.")
+                   .arg(displayedLogin);
+        break;
+    }
+    return what + QStringLiteral("\r\r") +
+           QCoreApplication::translate("corvidel::console",
+                                       "Nothing was saved. The list now shows the profiles as they are.");
+}
+
+QString groupsChangedText(const QList<GrpRecChange> &changed)
+{
+    QString text = QCoreApplication::translate(
+        "corvidel::console", "Another console renamed these groups meanwhile; nothing was saved:");
+    const auto shown = [](const QString &name) {
+        return name.isEmpty() ? QCoreApplication::translate("corvidel::console", "no name")
+                              : QLatin1Char('"') + name + QLatin1Char('"');
+    };
+    for (const GrpRecChange &c : changed) {
+        text +=
+            QStringLiteral("\r") + QCoreApplication::translate("corvidel::console", "Group %1: %2 is now %3")
+                                       .arg(GrpRec::groupNumber(c.grpNo), shown(c.loaded), shown(c.now));
+    }
+    return text + QStringLiteral("\r\r") +
+           QCoreApplication::translate("corvidel::console", "The page now shows the groups as they are.");
+}
+
 AddDecision decideAdd(const QString &usrPath, const QString &typedLogin)
 {
     if (modGeneral::TrimNulls(typedLogin).isEmpty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GrpFile.h"
+#include "UsrFile.h"
 #include "platform/Fault.h"
 
 #include <QCoreApplication>
@@ -43,6 +45,12 @@ enum class UsrQuestion { Add, Update, Delete };
 
 // The question, two carriage returns and the login exactly as typed.
 QString usrQuestionText(UsrQuestion question, const QString &typedLogin);
+
+// Why Update or Delete of the displayed profile `displayedLogin` wrote nothing: what another
+// console or station did to its record meanwhile.
+QString usrChangedText(const QString &displayedLogin, const UsrRecChange &change);
+// Why Update of the group names wrote nothing: the groups another console renamed meanwhile.
+QString groupsChangedText(const QList<GrpRecChange> &changed);
 
 // What Add does with the typed login.
 struct NoLogin // empty or only blanks: the focus goes to the find box

@@ -8,7 +8,8 @@ namespace {
 
 RecordFile grpFile(const QString &path)
 {
-    return RecordFile(path, GrpRec::Size, [](int n) { return GrpRec::initialRecord(n).toBytes(); });
+    return RecordFile(path, GrpRec::Size, GrpRec::GroupCount,
+                      [](int n) { return GrpRec::initialRecord(n).toBytes(); });
 }
 
 Fault badGroupNumber(int grpNo)
@@ -91,8 +92,11 @@ Fault GrpRecLst(const QString &path, QStringList &names)
     return {};
 }
 
-Fault GrpRecUpd(const QString &path, const QStringList &loaded, const QStringList &edited)
+Fault GrpRecUpd(const QString &path, const QStringList &loaded, const QStringList &edited,
+                QList<GrpRecChange> *changed)
 {
+    if (changed)
+        changed->clear();
     QList<std::pair<int, QByteArray>> records;
     for (int n = 1; n <= GrpRec::GroupCount; ++n) {
         const QString name = modGeneral::TrimNulls(edited.value(n - 1));
@@ -101,7 +105,24 @@ Fault GrpRecUpd(const QString &path, const QStringList &loaded, const QStringLis
     }
     if (records.isEmpty())
         return {};
-    return grpFile(path).write(records);
+    const RecordFile file = grpFile(path);
+    return file.locked([&]() -> Fault {
+        QByteArray data;
+        if (Fault fault = file.load(data))
+            return fault;
+        QList<GrpRecChange> renamed;
+        for (const auto &[n, bytes] : records) {
+            const QString now = GrpRec::fromBytes(file.record(data, n)).name();
+            if (now != loaded.value(n - 1))
+                renamed.append({n, loaded.value(n - 1), now});
+        }
+        if (!renamed.isEmpty()) {
+            if (changed)
+                *changed = renamed;
+            return {};
+        }
+        return file.write(records);
+    });
 }
 
 Fault grpRecListDefined(const QString &path, QList<GrpRecEntry> &entries)

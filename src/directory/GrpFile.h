@@ -11,7 +11,6 @@
 
 namespace corvidel {
 
-
 // The shared group file, CorvidelGrp.dat: the names of groups 1 to 32, one record each. Every
 // operation opens the file, does its work and closes it again; records are written in place.
 
@@ -39,9 +38,22 @@ Fault grpRecWrite(const QString &path, int grpNo, const GrpRec &rec);
 // its 32 records, group 1 named "All Users". A short file is not extended: its missing groups
 // read as unnamed.
 Fault GrpRecLst(const QString &path, QStringList &names);
+// A group the console renames that another console renamed since it loaded the names.
+struct GrpRecChange
+{
+    int grpNo = 0;
+    QString loaded;
+    QString now;
+
+    bool operator==(const GrpRecChange &) const = default;
+};
+
 // Writes the trimmed edited name of every group whose name differs from the loaded one (exact
-// comparison), and no other record. The console then loads the names again with GrpRecLst.
-Fault GrpRecUpd(const QString &path, const QStringList &loaded, const QStringList &edited);
+// comparison), and no other record, under the file's lock and only while each of those groups
+// still holds its loaded name; otherwise nothing is written and `changed` lists the groups
+// renamed meanwhile. The console then loads the names again with GrpRecLst.
+Fault GrpRecUpd(const QString &path, const QStringList &loaded, const QStringList &edited,
+                QList<GrpRecChange> *changed = nullptr);
 // Every record with a name, in number order.
 Fault grpRecListDefined(const QString &path, QList<GrpRecEntry> &entries);
 

@@ -1,45 +1,32 @@
 #include "RecordFile.h"
 
 #include "platform/FileLock.h"
-#include "platform/SharedFs.h"
+#include "platform/SafeFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvidel {
 
-namespace {
-
-Fault fileFault(const QFile &f)
+RecordFile::RecordFile(QString path, int recordSize, int maxRecords, BlankRecord blank)
+    : m_path(std::move(path)), m_size(recordSize), m_maxRecords(maxRecords), m_blank(std::move(blank))
 {
-    const Fault fault = Fault::fileError(f.fileName(), f.error(), f.errorString());
-    if (fault)
-        return fault;
-    // A short write can come without an error set on the file.
-    return {errnum::DeviceIoError, QStringLiteral("Device I/O error (") + f.fileName() + QLatin1Char(')')};
+    const QFileInfo info(m_path);
+    m_folder = info.absolutePath();
+    m_name = info.fileName();
 }
-
-} // namespace
-
-RecordFile::RecordFile(QString path, int recordSize, BlankRecord blank)
-    : m_path(std::move(path)), m_size(recordSize), m_blank(std::move(blank))
-{}
 
 Fault RecordFile::load(QByteArray &data) const
 {
-    data.clear();
-    QFile f(m_path);
-    if (!f.exists())
+    const Fault fault = safefile::readRegularFileIn(m_folder, m_name, qint64(m_maxRecords) * m_size, data,
+                                                    safefile::Oversize::Cut);
+    if (fault.number == errnum::FileNotFound)
         return {};
-    if (!f.open(QIODevice::ReadOnly))
-        return fileFault(f);
-    data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return fileFault(f);
-    return {};
+    return fault;
 }
 
 int RecordFile::count(const QByteArray &data) const
@@ -58,10 +45,38 @@ QByteArray RecordFile::record(const QByteArray &data, int recNo) const
 
 namespace {
 
-// Opens the file for writing, creating it shared as its folder when missing.
-int openForWrite(const QString &path, Fault &fault)
+struct Descriptor
 {
-    return sharedfs::openFile(path, O_RDWR | O_CREAT, QFileInfo(path).absolutePath(), fault);
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool writeAt(int fd, const QByteArray &bytes, qint64 at)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(at + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+Fault writeFault(const QString &path)
+{
+    Fault f = errno != 0 ? Fault::fromErrno(errno) : Fault{};
+    if (!f)
+        f = {errnum::DeviceIoError, QStringLiteral("Device I/O error")};
+    f.description += QStringLiteral(" (") + path + QLatin1Char(')');
+    return f;
 }
 
 } // namespace
@@ -69,31 +84,31 @@ int openForWrite(const QString &path, Fault &fault)
 Fault RecordFile::locked(const std::function<Fault()> &work) const
 {
     Fault fault;
-    const int fd = openForWrite(m_path, fault);
-    if (fd < 0)
+    Descriptor file{safefile::openRegularFileIn(m_folder, m_name, true, fault)};
+    if (file.fd < 0)
         return fault;
     FileLock lock;
-    fault = lock.acquire(fd, m_path);
+    fault = lock.acquire(file.fd, m_path);
     if (!fault)
         fault = work();
     lock.release();
-    ::close(fd);
     return fault;
 }
 
 Fault RecordFile::write(const QList<std::pair<int, QByteArray>> &records) const
 {
-    Fault created;
-    const int fd = openForWrite(m_path, created);
-    if (fd < 0)
-        return created;
-    ::close(fd);
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadWrite))
-        return fileFault(f);
+    Fault fault;
+    Descriptor file{safefile::openRegularFileIn(m_folder, m_name, true, fault)};
+    if (file.fd < 0)
+        return fault;
     for (const auto &[recNo, bytes] : records) {
         Q_ASSERT(recNo >= 1 && bytes.size() == m_size);
-        const qint64 length = f.size();
+        struct stat st
+        {
+        };
+        if (::fstat(file.fd, &st) != 0)
+            return writeFault(m_path);
+        const qint64 length = st.st_size;
         const qint64 at = qint64(recNo - 1) * m_size;
         qint64 from = at;
         QByteArray out;
@@ -109,12 +124,10 @@ Fault RecordFile::write(const QList<std::pair<int, QByteArray>> &records) const
                 out += m_blank(n);
         }
         out += bytes;
-        if (!f.seek(from) || f.write(out) != out.size() || !f.flush())
-            return fileFault(f);
+        errno = 0;
+        if (!writeAt(file.fd, out, from))
+            return writeFault(m_path);
     }
-    f.close();
-    if (f.error() != QFileDevice::NoError)
-        return fileFault(f);
     return {};
 }
 

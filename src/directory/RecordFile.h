@@ -15,8 +15,11 @@ namespace corvidel {
 inline constexpr int BadRecordNumber = 63;
 
 // A shared file of fixed-length records numbered from 1, record n at (n-1) * size. Reads take
-// the whole file at once; writes go in place at each record's offset and never truncate, so
-// bytes that are not rewritten stay exactly as they were.
+// the whole file at once, up to the most records the kind can number (what lies beyond is
+// never read); writes go in place at each record's offset and never truncate, so bytes that
+// are not rewritten stay exactly as they were. Whoever can write the share can plant a link, a
+// FIFO or a device under the file's name: the file is opened only as a regular file inside its
+// folder once links are resolved, and never with an open that can block.
 //
 // A damaged file may end inside a record. That partial record still counts (the count is
 // rounded up), and it reads as its bytes followed by the rest of `blank(n)`, so a key that
@@ -27,7 +30,7 @@ class RecordFile
 public:
     using BlankRecord = std::function<QByteArray(int recNo)>;
 
-    RecordFile(QString path, int recordSize, BlankRecord blank);
+    RecordFile(QString path, int recordSize, int maxRecords, BlankRecord blank);
 
     // A missing file reads as empty; it is not created.
     Fault load(QByteArray &data) const;
@@ -50,7 +53,10 @@ public:
 
 private:
     QString m_path;
+    QString m_folder;
+    QString m_name;
     int m_size;
+    int m_maxRecords;
     BlankRecord m_blank;
 };
 

@@ -10,7 +10,8 @@ namespace {
 
 RecordFile schFile(const QString &path)
 {
-    return RecordFile(path, SchRec::Size, [](int n) { return SchRec::freeRecord(n).toBytes(); });
+    return RecordFile(path, SchRec::Size, SchRec::MaxRecords,
+                      [](int n) { return SchRec::freeRecord(n).toBytes(); });
 }
 
 Fault badRecordNumber(int recNo)

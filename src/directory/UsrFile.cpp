@@ -11,7 +11,8 @@ namespace {
 
 RecordFile usrFile(const QString &path)
 {
-    return RecordFile(path, UsrRec::Size, [](int n) { return UsrRec::freeRecord(n).toBytes(); });
+    return RecordFile(path, UsrRec::Size, UsrRec::MaxRecords,
+                      [](int n) { return UsrRec::freeRecord(n).toBytes(); });
 }
 
 Fault badRecordNumber(int recNo)
@@ -216,19 +217,55 @@ Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo, bool
     return {};
 }
 
-Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed)
+namespace {
+
+// What became of `displayed` in `now`, judged by the console's own fields; `onlyWho` judges
+// by the login alone.
+UsrRecChange changeSince(const UsrRec &displayed, const UsrRec &now, bool onlyWho)
 {
+    if (now.isFree())
+        return {UsrRecChange::Kind::Freed, QString()};
+    if (key(now.Login) != key(displayed.Login))
+        return {UsrRecChange::Kind::OtherProfile, now.login()};
+    if (!onlyWho &&
+        (now.Login != displayed.Login || now.Desc != displayed.Desc || now.Mode != displayed.Mode ||
+         now.Notify != displayed.Notify || now.SndList != displayed.SndList ||
+         now.FrmSiz != displayed.FrmSiz || now.groups() != displayed.groups()))
+        return {UsrRecChange::Kind::Edited, now.login()};
+    return {};
+}
+
+} // namespace
+
+Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed,
+                UsrRecChange *change)
+{
+    if (change)
+        *change = {};
     if (key(profile.Login).isEmpty())
         return {};
-    UsrRec rec = fromConsole(recNo, profile);
-    rec.SndType = displayed.SndType;
-    rec.WavFile = displayed.WavFile;
-    rec.FontSize = displayed.FontSize;
-    rec.FontColor = displayed.FontColor;
-    rec.Bold = displayed.Bold;
-    rec.Italic = displayed.Italic;
-    rec.Reserved = displayed.Reserved;
-    return usrRecWrite(path, recNo, rec);
+    if (!validRecNo(recNo))
+        return badRecordNumber(recNo);
+    return usrFile(path).locked([&]() -> Fault {
+        UsrRec now;
+        if (Fault fault = usrRecRead(path, recNo, now))
+            return fault;
+        if (const UsrRecChange found = changeSince(displayed, now, false)) {
+            if (change)
+                *change = found;
+            return {};
+        }
+        UsrRec rec = fromConsole(recNo, profile);
+        // The user's own preferences may have been saved by the station meanwhile.
+        rec.SndType = now.SndType;
+        rec.WavFile = now.WavFile;
+        rec.FontSize = now.FontSize;
+        rec.FontColor = now.FontColor;
+        rec.Bold = now.Bold;
+        rec.Italic = now.Italic;
+        rec.Reserved = now.Reserved;
+        return usrRecWrite(path, recNo, rec);
+    });
 }
 
 Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &own)
@@ -251,9 +288,23 @@ Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &ow
     });
 }
 
-Fault UsrRecDel(const QString &path, int recNo)
+Fault UsrRecDel(const QString &path, int recNo, const UsrRec &displayed, UsrRecChange *change)
 {
-    return usrRecWrite(path, recNo, UsrRec::freeRecord(recNo));
+    if (change)
+        *change = {};
+    if (!validRecNo(recNo))
+        return badRecordNumber(recNo);
+    return usrFile(path).locked([&]() -> Fault {
+        UsrRec now;
+        if (Fault fault = usrRecRead(path, recNo, now))
+            return fault;
+        if (const UsrRecChange found = changeSince(displayed, now, true)) {
+            if (change)
+                *change = found;
+            return {};
+        }
+        return usrRecWrite(path, recNo, UsrRec::freeRecord(recNo));
+    });
 }
 
 } // namespace corvidel

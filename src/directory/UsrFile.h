@@ -10,7 +10,6 @@
 
 namespace corvidel {
 
-
 // The shared user profile file, CorvidelUsr.dat. Every operation opens the file, does its work
 // and closes it again; records are numbered from 1 and written in place. A missing file reads
 // as an empty one. Logins are compared trimmed and in lower case, and a login made only of
@@ -65,6 +64,22 @@ struct UsrRecEntry
 
 enum class UsrRecFilter { All, SendList };
 
+// What another console or station did, since the console displayed it, to the record the
+// console is about to rewrite or free.
+struct UsrRecChange
+{
+    enum class Kind {
+        None,         // the record holds the displayed profile as displayed
+        Freed,        // the profile was deleted
+        OtherProfile, // the record now holds another profile (`login`)
+        Edited,       // the same profile with other values than displayed
+    };
+    Kind kind = Kind::None;
+    QString login;
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
 // The membership flags of a member list: "x" for each group number given (1 to 32), "o" for
 // the rest; an empty list makes the profile a member of group 1 alone.
 QString usrMembership(const QList<int> &memberGroups);
@@ -89,13 +104,19 @@ Fault UsrRecChkExist(const QString &path, const QString &login, bool &exists);
 // recNo is the record written, 0 when nothing was written: the login is blank, or (`taken`
 // set) a profile of that login was added meanwhile, e.g. by another console.
 Fault UsrRecAdd(const QString &path, const UsrProfile &profile, int &recNo, bool *taken = nullptr);
-// Rewrites record n from the console, keeping the preferences and Reserved of `displayed`.
-// A blank login changes nothing.
-Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed);
+// Rewrites record n from the console, under the file's lock and only while it still holds
+// `displayed` as displayed: what the console shows of a profile (login, description, modes,
+// list, size, groups) must be unchanged; the user's own preferences and Reserved are kept as
+// they are now. Otherwise nothing is written and `change` says what happened. A blank login
+// changes nothing.
+Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed,
+                UsrRecChange *change = nullptr);
 // Writes a station's own preferences into record n with Reserved blank; Id, SndList, FrmSiz,
 // Login and Desc stay as they are.
 Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &own);
-// Makes record n free: its Id, blanks, a carriage return.
-Fault UsrRecDel(const QString &path, int recNo);
+// Makes record n free (its Id, blanks, a carriage return), under the file's lock and only
+// while it still holds the profile of `displayed` (its login); otherwise nothing is written
+// and `change` says what happened.
+Fault UsrRecDel(const QString &path, int recNo, const UsrRec &displayed, UsrRecChange *change = nullptr);
 
 } // namespace corvidel

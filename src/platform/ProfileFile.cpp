@@ -1,7 +1,7 @@
 #include "ProfileFile.h"
 
 #include "FileLock.h"
-#include "SharedFs.h"
+#include "SafeFile.h"
 #include "Windows1252.h"
 
 #include <QElapsedTimer>
@@ -69,7 +69,9 @@ ProfileFile ProfileFile::parse(const QByteArray &bytes)
     ProfileFile pf;
     const char *p = bytes.constData();
     const qsizetype n = bytes.size();
-    qsizetype start = 0;
+    // A UTF-8 byte-order mark, as some editors write, is no part of the first line.
+    pf.m_bom = bytes.startsWith("\xEF\xBB\xBF");
+    qsizetype start = pf.m_bom ? 3 : 0;
     while (start < n) {
         qsizetype i = start;
         while (i < n && p[i] != '\n' && p[i] != '\r')
@@ -94,6 +96,8 @@ ProfileFile ProfileFile::parse(const QByteArray &bytes)
 QByteArray ProfileFile::serialize() const
 {
     QByteArray out;
+    if (m_bom)
+        out += "\xEF\xBB\xBF";
     for (const Line &l : m_lines) {
         out += windows1252::encode(l.text);
         out += l.ending;
@@ -208,12 +212,23 @@ void ProfileFile::remove(const QString &section, const QString &key)
 }
 
 int getPrivateProfileString(const QString &section, const QString &key, const QString &def, QString &returned,
-                            int nSize, const QString &file)
+                            int nSize, const QString &file, Fault *fault, ProfileScope scope)
 {
     std::optional<QString> found;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        found = ProfileFile::parse(f.readAll()).value(section, key);
+    QByteArray bytes;
+    Fault readFault;
+    if (scope == ProfileScope::Shared) {
+        const QFileInfo info(file);
+        readFault = safefile::readRegularFileIn(info.absolutePath(), info.fileName(), MaxProfileBytes, bytes);
+        if (readFault.number == errnum::FileNotFound)
+            readFault = {};
+        else if (!readFault)
+            found = ProfileFile::parse(bytes).value(section, key);
+    } else if (QFile f(file); f.open(QIODevice::ReadOnly)) {
+        found = ProfileFile::parse(f.read(MaxProfileBytes)).value(section, key);
+    }
+    if (fault)
+        *fault = readFault;
     QString v = found ? *found : def;
     if (!found) {
         qsizetype e = v.size();
@@ -275,7 +290,8 @@ Fault checkText(const QString &section, const QString &key, const QString *value
                 .arg(what, section.simplified(), key.simplified())};
 }
 
-// The whole file from the start; a read that ends before the file's length is an error.
+// The whole file from the start; a read that ends before the file's length is an error, and
+// so is a file larger than any settings file of ours.
 Fault readWhole(int fd, const QString &path, QByteArray &bytes)
 {
     struct stat st
@@ -283,6 +299,10 @@ Fault readWhole(int fd, const QString &path, QByteArray &bytes)
     };
     if (::fstat(fd, &st) != 0)
         return errnoFault(errno, QString(), path);
+    const Fault tooLarge{errnum::PathFileAccessError,
+                         QStringLiteral("File too large (") + path + QLatin1Char(')')};
+    if (st.st_size > MaxProfileBytes)
+        return tooLarge;
     bytes.clear();
     char buf[16384];
     off_t at = 0;
@@ -296,6 +316,8 @@ Fault readWhole(int fd, const QString &path, QByteArray &bytes)
             break;
         bytes.append(buf, n);
         at += n;
+        if (at > MaxProfileBytes)
+            return tooLarge;
     }
     if (at < st.st_size)
         return {errnum::DeviceIoError,
@@ -377,20 +399,19 @@ Replaced replaceFile(const QString &path, const struct stat &original, const QBy
 template<typename Change>
 Fault rewriteProfile(const QString &file, bool create, Change change)
 {
-    QString path = file;
-    if (const QFileInfo info(file); info.isSymLink() && !info.canonicalFilePath().isEmpty())
-        path = info.canonicalFilePath();
-    const QString folder = QFileInfo(path).absolutePath();
-    const QByteArray name = QFile::encodeName(path);
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         LockedFile f;
         Fault fault;
-        int err = 0;
-        f.fd = sharedfs::openFile(path, create ? O_RDWR | O_CREAT : O_RDWR, folder, fault, &err);
+        // A link inside the folder is written through to its target; one out of it is refused.
+        QString path;
+        f.fd = safefile::openRegularFileIn(folder, info.fileName(), create, fault, &path);
         if (f.fd < 0)
-            return !create && err == ENOENT ? Fault{} : fault;
+            return !create && fault.number == errnum::FileNotFound ? Fault{} : fault;
+        const QByteArray name = QFile::encodeName(path);
         const int left = int(qMax<qint64>(0, FileLock::DefaultWaitMs - waited.elapsed()));
         if (Fault lockFault = f.lock.acquire(f.fd, path, left))
             return lockFault;
@@ -402,7 +423,7 @@ Fault rewriteProfile(const QString &file, bool create, Change change)
         };
         if (::fstat(f.fd, &held) != 0)
             return errnoFault(errno, QString(), path);
-        if (::stat(name.constData(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev) {
+        if (::lstat(name.constData(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev) {
             if (waited.elapsed() >= FileLock::DefaultWaitMs)
                 return {errnum::PermissionDenied, QStringLiteral("Permission denied: ") + path +
                                                       QStringLiteral(" keeps being replaced")};

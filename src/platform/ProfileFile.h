@@ -46,15 +46,29 @@ private:
     qsizetype findKey(qsizetype header, const QString &key) const;
 
     QList<Line> m_lines;
+    // A UTF-8 byte-order mark before the first line, kept as it was.
+    bool m_bom = false;
 };
+
+// The most of a settings file that is read: a few hundred KiB, far beyond any real one.
+inline constexpr qint64 MaxProfileBytes = 512 * 1024;
+
+// Where a settings file lives. A shared one (in the data folder, which every user of the site
+// can write) is opened only as a regular file inside its own folder once links are resolved,
+// never with an open that can block, and only up to MaxProfileBytes; the same holds for every
+// write below. A local one is the user's own file and may be a link anywhere.
+enum class ProfileScope { Shared, Local };
 
 // The two profile calls with the classic semantics over our own file format code:
 //
 // Reads `key` of `section` from `file` into `returned`: the value, else `def` less its
-// trailing blanks; cut to nSize - 1 characters. A missing file or section reads as missing.
-// Returns the number of characters returned.
+// trailing blanks; cut to nSize - 1 characters. A missing file or section reads as missing;
+// so does a file that cannot be read, whose fault goes to `fault` when given (a missing file
+// is no fault). A UTF-8 byte-order mark at the start is skipped. Returns the number of
+// characters returned.
 int getPrivateProfileString(const QString &section, const QString &key, const QString &def, QString &returned,
-                            int nSize, const QString &file);
+                            int nSize, const QString &file, Fault *fault = nullptr,
+                            ProfileScope scope = ProfileScope::Shared);
 
 // Writes `key`=`value` into `section` of `file`, creating the file and the section as
 // needed; the file is replaced atomically.
@@ -64,8 +78,8 @@ Fault writePrivateProfileString(const QString &section, const QString &key, cons
 // lock, so that two stations counting on the same key never both take the same value.
 // `written` receives the value written.
 Fault updatePrivateProfileString(const QString &section, const QString &key,
-                                 const std::function<QString(const QString &current)> &next, const QString &file,
-                                 QString *written = nullptr);
+                                 const std::function<QString(const QString &current)> &next,
+                                 const QString &file, QString *written = nullptr);
 // Removes `key` from `section`, or the whole section when `key` is empty.
 Fault removePrivateProfileString(const QString &section, const QString &key, const QString &file);
 

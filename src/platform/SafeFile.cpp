@@ -1,8 +1,10 @@
 #include "SafeFile.h"
 
 #include "FileNames.h"
+#include "SharedFs.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <linux/openat2.h>
 
@@ -50,7 +52,8 @@ struct Descriptor
 // Opens `name` so that every link on its way stays beneath `folder`, checked by the kernel
 // while it resolves, so nothing can be swapped between a check and the open. Nothing when the
 // kernel cannot (before Linux 5.6, or a sandbox that filters openat2).
-std::optional<Fault> openBeneath(const QString &folder, const QString &name, const QString &path, int &fd)
+std::optional<Fault> openBeneath(const QString &folder, const QString &name, const QString &path, int access,
+                                 int &fd)
 {
     Descriptor dir{::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
     if (dir.fd < 0)
@@ -77,7 +80,7 @@ std::optional<Fault> openBeneath(const QString &folder, const QString &name, con
         return accessFault(QStringLiteral("Not a regular file"), path);
     // The very file found, opened through its descriptor.
     fd = ::open(QByteArray("/proc/self/fd/" + QByteArray::number(where.fd)).constData(),
-                O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+                access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? std::nullopt : std::optional<Fault>(Fault::fromErrno(errno));
     return Fault::none();
@@ -85,7 +88,7 @@ std::optional<Fault> openBeneath(const QString &folder, const QString &name, con
 
 // The same by path, for kernels without openat2: links resolved and checked first, then the
 // last step opened without following, and what was opened compared with what was checked.
-Fault openByPath(const QString &folder, const QString &path, int &fd)
+Fault openByPath(const QString &folder, const QString &path, int access, int &fd)
 {
     const QByteArray base = canonical(QFile::encodeName(folder));
     if (base.isEmpty())
@@ -103,7 +106,7 @@ Fault openByPath(const QString &folder, const QString &path, int &fd)
         return accessFault(QStringLiteral("Not a regular file"), path);
     // The last step may have become a link or a FIFO since; O_NOFOLLOW and O_NONBLOCK keep
     // the open from following or waiting, and fstat checks what was opened.
-    Descriptor file{::open(resolved.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
+    Descriptor file{::open(resolved.constData(), access | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0)
         return errno == ELOOP ? accessFault(QStringLiteral("Not a regular file"), path)
                               : Fault::fromErrno(errno);
@@ -116,35 +119,40 @@ Fault openByPath(const QString &folder, const QString &path, int &fd)
     return Fault::none();
 }
 
+// Opens `name` in `folder` with `access` (O_RDONLY or O_RDWR) under the rules above.
+Fault openIn(const QString &folder, const QString &name, const QString &path, int access, int &fd)
+{
+    std::optional<Fault> opened = openBeneath(folder, name, path, access, fd);
+    if (!opened)
+        opened = openByPath(folder, path, access, fd);
+    return *opened;
+}
+
 } // namespace
 
-Fault readRegularFileIn(const QString &folder, const QString &name, qint64 maxBytes, QByteArray &out)
+Fault readOpenFile(int fd, const QString &path, qint64 maxBytes, QByteArray &out, Oversize oversize)
 {
     out.clear();
-    const QString path = folder + QLatin1Char('/') + name;
-    Descriptor file{-1};
-    std::optional<Fault> beneath = openBeneath(folder, name, path, file.fd);
-    if (!beneath)
-        beneath = openByPath(folder, path, file.fd);
-    if (*beneath)
-        return *beneath;
     struct stat opened;
-    if (::fstat(file.fd, &opened) != 0)
+    if (::fstat(fd, &opened) != 0)
         return Fault::fromErrno(errno);
-    if (opened.st_size > maxBytes)
+    const bool cut = oversize == Oversize::Cut;
+    if (opened.st_size > maxBytes && !cut)
         return accessFault(QStringLiteral("File too large"), path);
 
+    // A cut read stops at the bound; a refusing one reads one byte more, which tells a file that
+    // grew since fstat.
+    const qint64 limit = cut ? maxBytes : maxBytes + 1;
     QByteArray data;
-    data.resize(qsizetype(opened.st_size));
+    data.resize(qsizetype(std::min<qint64>(opened.st_size, limit)));
     qsizetype filled = 0;
     for (;;) {
-        // One byte more than allowed tells a file that grew since fstat.
         if (filled == data.size()) {
-            if (filled > maxBytes)
-                return accessFault(QStringLiteral("File too large"), path);
-            data.resize(qsizetype(std::min<qint64>(maxBytes + 1, qint64(filled) + 65536)));
+            if (filled >= limit)
+                break;
+            data.resize(qsizetype(std::min<qint64>(limit, qint64(filled) + 65536)));
         }
-        const ssize_t n = ::read(file.fd, data.data() + filled, std::size_t(data.size() - filled));
+        const ssize_t n = ::pread(fd, data.data() + filled, std::size_t(data.size() - filled), off_t(filled));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -159,6 +167,60 @@ Fault readRegularFileIn(const QString &folder, const QString &name, qint64 maxBy
     data.truncate(filled);
     out = data;
     return Fault::none();
+}
+
+Fault readRegularFileIn(const QString &folder, const QString &name, qint64 maxBytes, QByteArray &out,
+                        Oversize oversize)
+{
+    out.clear();
+    const QString path = folder + QLatin1Char('/') + name;
+    Descriptor file{-1};
+    if (Fault fault = openIn(folder, name, path, O_RDONLY, file.fd))
+        return fault;
+    return readOpenFile(file.fd, path, maxBytes, out, oversize);
+}
+
+int openRegularFileIn(const QString &folder, const QString &name, bool create, Fault &fault,
+                      QString *resolved)
+{
+    const QString path = folder + QLatin1Char('/') + name;
+    // A name that appears between the two tries is looked at again, a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = -1;
+        fault = openIn(folder, name, path, O_RDWR, fd);
+        if (!fault) {
+            if (resolved) {
+                const QFileInfo target(QStringLiteral("/proc/self/fd/%1").arg(fd));
+                *resolved = target.isSymLink() ? target.symLinkTarget() : path;
+                if (resolved->isEmpty())
+                    *resolved = path;
+            }
+            return fd;
+        }
+        if (!create || fault.number != errnum::FileNotFound)
+            return -1;
+        Descriptor dir{::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC)};
+        if (dir.fd < 0) {
+            fault = Fault::fromErrno(errno);
+            return -1;
+        }
+        // O_EXCL makes nothing through a link, not even one that leads nowhere yet.
+        fd = ::openat(dir.fd, QFile::encodeName(name).constData(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            sharedfs::shareLike(fd, folder);
+            fault = Fault::none();
+            if (resolved)
+                *resolved = path;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            fault = Fault::fromErrno(errno);
+            return -1;
+        }
+    }
+    fault = accessFault(QStringLiteral("Not a regular file"), path);
+    return -1;
 }
 
 } // namespace corvidel::safefile

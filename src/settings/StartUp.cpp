@@ -96,8 +96,8 @@ StartUpOutcome loadStationSettings(Station &st, const StartUpOptions &options)
     st.gsMsgPath = st.gsDataPath + QStringLiteral("/Messages");
 
     if (const Fault f = modCorvidel::IniWinSockPort(st, QStringLiteral("get")))
-        qCWarning(lcCorvidel).noquote()
-            << "Cannot write the default port into" << modCorvidel::SysIniPath(st) << ":" << f.description;
+        qCWarning(lcCorvidel).noquote() << "Cannot read the port from, or write the default port into,"
+                                        << modCorvidel::SysIniPath(st) << ":" << f.description;
     if (portNumber(st.gsPort) == 0) {
         out.stop = StartUpStop::PortInvalid;
         return out;

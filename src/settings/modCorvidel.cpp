@@ -56,12 +56,15 @@ Fault IniSetting(Station &st, const QString &sMode, const SettingKey &key, QStri
     const QString section = QString::fromLatin1(key.section);
     const QString name = QString::fromLatin1(key.key);
     if (sMode == kGet) {
-        st.glRet = getPrivateProfileString(section, name, QString(), value, key.longest + 1, SysIniPath(st));
+        Fault readFault;
+        st.glRet = getPrivateProfileString(section, name, QString(), value, key.longest + 1, SysIniPath(st),
+                                           &readFault);
         if (value.isEmpty() && key.defaultValue) {
             value = QString::fromLatin1(key.defaultValue);
-            return writePrivateProfileString(section, name, value, SysIniPath(st));
+            // A file that could not be read is not written either.
+            return readFault ? readFault : writePrivateProfileString(section, name, value, SysIniPath(st));
         }
-        return {};
+        return readFault;
     }
     if (sMode == kSet)
         return writePrivateProfileString(section, name, value, SysIniPath(st));
@@ -114,7 +117,16 @@ Fault IniPassword(Station &st, const QString &sMode)
     const QString name = QStringLiteral("Password");
     if (sMode == kGet) {
         QString stored;
-        getPrivateProfileString(section, name, QString(), stored, kPasswordBuffer, SysIniPath(st));
+        Fault readFault;
+        getPrivateProfileString(section, name, QString(), stored, kPasswordBuffer, SysIniPath(st),
+                                &readFault);
+        if (readFault) {
+            // Held as a damaged hash, which nothing typed matches.
+            st.gsSysPassword = kHashPrefix;
+            st.sysPasswordOnFile = kHashPrefix;
+            st.glRet = 0;
+            return readFault;
+        }
         if (!IsPasswordHash(stored)) {
             stored.truncate(kOldPasswordLength);
             modGeneral::PasswordDecode(stored);
@@ -145,15 +157,51 @@ void SetTypedPassword(Station &st, const QString &typed)
     st.sysPasswordOnFile.clear();
 }
 
+bool HashCostsSane(const QString &hash)
+{
+    // $argon2id$v=19$m=19456,t=2,p=1$<salt>$<hash>
+    const QStringList parts = hash.split(QLatin1Char('$'));
+    if (parts.size() != 6 || !parts[0].isEmpty() || parts[1] != QLatin1String("argon2id") ||
+        !parts[2].startsWith(QLatin1String("v=")) || parts[4].isEmpty() || parts[5].isEmpty())
+        return false;
+    const QStringList costs = parts[3].split(QLatin1Char(','));
+    if (costs.size() != 3)
+        return false;
+    const auto cost = [&](int i, const char *name, unsigned long long max) {
+        const QString &c = costs[i];
+        if (!c.startsWith(QLatin1String(name)))
+            return false;
+        bool ok = false;
+        const unsigned long long v = c.mid(int(qstrlen(name))).toULongLong(&ok);
+        return ok && v >= 1 && v <= max;
+    };
+    return cost(0, "m=", MaxHashMemoryKiB) && cost(1, "t=", MaxHashPasses) && cost(2, "p=", MaxHashLanes);
+}
+
+PasswordCheck CheckPassword(const QString &held, const QString &heldOnFile, const QString &typed)
+{
+    if (!IsPasswordHash(held) || held != heldOnFile)
+        return typed == held ? PasswordCheck::Matches : PasswordCheck::Wrong;
+    if (!HashCostsSane(held))
+        return PasswordCheck::Damaged;
+    if (!sodiumReady())
+        return PasswordCheck::Wrong;
+    const QByteArray hash = held.toLatin1();
+    const QByteArray plain = typed.toUtf8();
+    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0
+               ? PasswordCheck::Matches
+               : PasswordCheck::Wrong;
+}
+
+bool PasswordCheckIsSlow(const Station &st)
+{
+    return IsPasswordHash(st.gsSysPassword) && st.gsSysPassword == st.sysPasswordOnFile &&
+           HashCostsSane(st.gsSysPassword);
+}
+
 bool PasswordMatches(const Station &st, const QString &typed)
 {
-    if (!IsPasswordHash(st.gsSysPassword) || st.gsSysPassword != st.sysPasswordOnFile)
-        return typed == st.gsSysPassword;
-    if (!sodiumReady())
-        return false;
-    const QByteArray hash = st.gsSysPassword.toLatin1();
-    const QByteArray plain = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0;
+    return CheckPassword(st.gsSysPassword, st.sysPasswordOnFile, typed) == PasswordCheck::Matches;
 }
 
 Fault IniControlCode(Station &st, const QString &sMode, QString &stored, const QString &typed)
@@ -179,7 +227,7 @@ Fault IniControlCode(Station &st, const QString &sMode, QString &stored, const Q
 
 bool ControlCodeMatches(const QString &stored, const QString &typed)
 {
-    if (!IsPasswordHash(stored) || !sodiumReady())
+    if (!IsPasswordHash(stored) || !HashCostsSane(stored) || !sodiumReady())
         return false;
     const QByteArray hash = stored.toLatin1();
     const QByteArray plain = typed.toUtf8();
@@ -214,7 +262,7 @@ void IniDataPath(Station &st, const QString &sMode)
         return;
     // Room for a path of 128 characters, the longest the local file is meant to hold.
     st.glRet = getPrivateProfileString(QStringLiteral("DataPath"), QStringLiteral("Path"), QString(),
-                                       st.gsDataPath, 129, st.gsLocalIni);
+                                       st.gsDataPath, 129, st.gsLocalIni, nullptr, ProfileScope::Local);
     const QString trimmed = st.gsDataPath.trimmed();
     if (!trimmed.isEmpty() && QDir::isRelativePath(trimmed))
         st.gsDataPath = QDir::cleanPath(QFileInfo(st.gsLocalIni).absoluteDir().absoluteFilePath(trimmed));

@@ -38,7 +38,8 @@ inline constexpr SettingKey UsrDefaultSmallFrmSiz{"UsrDefault", "SmallFrmSiz", 8
 QString SysIniPath(const Station &st);
 
 // The accessor rules for any key of CorvidelSys.ini, over `value`. Returns the fault of a
-// write (a "set", or the write-back of a default); a read never fails.
+// write (a "set", or the write-back of a default), or of a read of a file that exists but
+// cannot be read (then the default is used and nothing is written).
 Fault IniSetting(Station &st, const QString &sMode, const SettingKey &key, QString &value);
 
 Fault IniWinSockPort(Station &st, const QString &sMode);
@@ -53,8 +54,27 @@ Fault IniMsgRetention(Station &st, const QString &sMode);
 // scrambled form (anything not starting with "$argon2id$") is read, cut to 12 characters
 // and decoded as before. "get" loads the stored form into gsSysPassword; "set" stores
 // gsSysPassword, hashing it first unless it is the hash read from the file, and leaves the
-// hash there.
+// hash there. A settings file that exists but cannot be read is no "no password": "get"
+// returns its fault and leaves a held password that no entry matches.
 Fault IniPassword(Station &st, const QString &sMode);
+
+// The most a stored hash may ask of a check: 256 MiB of memory, 10 passes, 8 lanes. Ours take
+// 19 MiB and 2 passes; a hash beyond this was not made by the program, and checking it could
+// hold a station for many seconds on every try, so it counts as damaged and is never computed.
+inline constexpr unsigned long long MaxHashMemoryKiB = 256 * 1024;
+inline constexpr unsigned long long MaxHashPasses = 10;
+inline constexpr unsigned long long MaxHashLanes = 8;
+// Whether `hash` is a well-formed Argon2id hash string within those bounds.
+bool HashCostsSane(const QString &hash);
+
+// What a typed password is to the held one (`held` as gsSysPassword, `heldOnFile` as
+// sysPasswordOnFile): a plain comparison unless `held` is the hash read from the file, which is
+// checked by Argon2id (slow: not on a window's thread); Damaged when that hash is malformed or
+// beyond the bounds above.
+enum class PasswordCheck { Matches, Wrong, Damaged };
+PasswordCheck CheckPassword(const QString &held, const QString &heldOnFile, const QString &typed);
+// Whether the check needs the Argon2id computation.
+bool PasswordCheckIsSlow(const Station &st);
 // What the user typed as the new password, to be hashed by the next "set" whatever it holds.
 void SetTypedPassword(Station &st, const QString &typed);
 // Whether `typed` is the password held in gsSysPassword (hash or old form); exact and

@@ -103,6 +103,12 @@ void ConsoleFixture::storePassword(const QString &password)
 bool ConsoleFixture::withConsole(const std::function<void(frmCorvidelSystem &)> &work,
                                  const QString &password)
 {
+    return openConsole(*station, work, password);
+}
+
+bool openConsole(StartedStation &station, const std::function<void(frmCorvidelSystem &)> &work,
+                 const QString &password)
+{
     bool opened = false;
     onModal([&](QWidget *w) {
         auto *prompt = qobject_cast<frmCorvidelPassword *>(w);
@@ -115,7 +121,7 @@ bool ConsoleFixture::withConsole(const std::function<void(frmCorvidelSystem &)> 
         auto *poll = new QTimer(prompt);
         poll->setInterval(10);
         QObject::connect(poll, &QTimer::timeout, prompt, [&, poll] {
-            auto *console = station->window.findChild<frmCorvidelSystem *>();
+            auto *console = station.window.findChild<frmCorvidelSystem *>();
             if (!console || !console->isVisible() || QApplication::activeModalWidget() != console)
                 return;
             poll->stop();
@@ -129,10 +135,12 @@ bool ConsoleFixture::withConsole(const std::function<void(frmCorvidelSystem &)> 
         poll->start();
         prompt->txtPassword->setText(password);
         QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
+        // A stored hash is checked on a pool thread.
+        waitFor([&] { return !prompt->isChecking(); }, 30000);
         if (prompt->isVisible())
             prompt->cmdCancel->click();
     });
-    QTest::keyClick(station->window.rtfMsgOut, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(station.window.rtfMsgOut, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     return opened;
 }
 

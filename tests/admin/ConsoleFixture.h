@@ -18,6 +18,12 @@ inline constexpr quint16 kConsolePort = 47391;
 // From ModalDriver.h, whose QString printer RecordBytes.h also defines.
 void onModal(std::function<void(QWidget *)> act);
 
+// Ctrl+Alt+S on the station's main window; `password` typed and accepted; `work` runs on the
+// console once it is up, which is then closed (if `work` did not close it). Returns whether the
+// console came up.
+bool openConsole(StartedStation &station, const std::function<void(frmCorvidelSystem &)> &work,
+                 const QString &password = QString());
+
 // A data folder of hand-made record files (three profiles, four named groups) and the
 // administrator station "ann" started on it, with a listener on the shared port.
 class ConsoleFixture

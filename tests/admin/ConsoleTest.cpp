@@ -132,6 +132,7 @@ TEST_F(Console, AWrongPasswordOpensNothingAndTheRightOneOpensTheConsole)
             EXPECT_EQ(prompt->windowTitle(), QStringLiteral("System Password"));
             QTest::keyClicks(prompt->txtPassword, wrong);
             QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
+            EXPECT_TRUE(waitFor([&] { return !prompt->isChecking(); }, 30000));
             promptStayed = prompt->isVisible() && prompt->txtPassword->selectedText() == wrong &&
                            prompt->focusWidget() == prompt->txtPassword;
             prompt->cmdCancel->click();

@@ -48,22 +48,25 @@ bool waitFor(const std::function<bool()> &done, int ms)
     return true;
 }
 
+bool dropPrivileges()
+{
+    constexpr id_t nobody = 65534;
+    if (::geteuid() == 0) {
+        return ::setgroups(0, nullptr) == 0 && ::setresgid(nobody, nobody, nobody) == 0 &&
+               ::setresuid(nobody, nobody, nobody) == 0;
+    }
+    // An ordinary user may still hold capabilities in the test's user namespace.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[2] = {};
+    return ::syscall(SYS_capset, &header, none) == 0;
+}
+
 int asUnprivileged(const std::function<int()> &work)
 {
     const pid_t pid = ::fork();
     if (pid == 0) {
-        constexpr id_t nobody = 65534;
-        if (::geteuid() == 0) {
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(nobody, nobody, nobody) != 0 ||
-                ::setresuid(nobody, nobody, nobody) != 0)
-                ::_exit(125);
-        } else {
-            // An ordinary user may still hold capabilities in the test's user namespace.
-            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-            __user_cap_data_struct none[2] = {};
-            if (::syscall(SYS_capset, &header, none) != 0)
-                ::_exit(125);
-        }
+        if (!dropPrivileges())
+            ::_exit(125);
         ::_exit(work());
     }
     int status = 0;

@@ -4,9 +4,15 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sys/types.h>
 
@@ -24,6 +30,9 @@ bool waitFor(const std::function<bool()> &done, int ms = 5000);
 // them: root drops to the unprivileged user 65534, anyone else drops every capability.
 // Returns what `work` returned (-1 when the child did not end normally).
 int asUnprivileged(const std::function<int()> &work);
+// What asUnprivileged does in its child, for a child process started otherwise (in a
+// QProcess's child modifier, before it runs a program): whether it succeeded.
+bool dropPrivileges();
 // A group other than the effective one that this process may give its files (as root 65534,
 // else one of its supplementary groups); nothing when there is none.
 std::optional<gid_t> otherGroup();
@@ -44,5 +53,8 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// The same watchdog under the name some tests know it by.
+using HangWatchdog = Watchdog;
 
 } // namespace corvidel::test

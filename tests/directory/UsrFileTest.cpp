@@ -112,7 +112,9 @@ TEST_F(UsrFileTest, DeletedRecordIsFreeAndReusedWithoutGrowingTheFile)
     EXPECT_EQ(add(QStringLiteral("bob")), 2);
     EXPECT_EQ(add(QStringLiteral("carol")), 3);
 
-    ASSERT_FALSE(UsrRecDel(path, 2));
+    UsrRec bob;
+    ASSERT_FALSE(UsrRecDsp(path, 2, bob));
+    ASSERT_FALSE(UsrRecDel(path, 2, bob));
     EXPECT_EQ(readAll(path), usrAdded("001", "alice") + usrFree("002") + usrAdded("003", "carol"));
     EXPECT_EQ(logins(), (QStringList{QStringLiteral("alice"), QStringLiteral("carol")}));
 
@@ -189,6 +191,96 @@ TEST_F(UsrFileTest, UpdateRewritesOnlyItsRecordAndKeepsTheDisplayedPreferences)
                                           .Groups2 = "oooxoooooooooooo",
                                           .Reserved = "kept"});
     EXPECT_EQ(readAll(path), first + updated + third);
+}
+
+TEST_F(UsrFileTest, UpdateAndDeleteGoOnOnlyWhileTheRecordHoldsTheDisplayedProfile)
+{
+    using Kind = UsrRecChange::Kind;
+    const QByteArray bob = usrRecord({.Id = "002",
+                                      .Mode = "c",
+                                      .Notify = "p",
+                                      .Groups1 = "xooooooooooooooo",
+                                      .SndList = "y",
+                                      .FrmSiz = "n",
+                                      .Login = "bob",
+                                      .Desc = "Bob",
+                                      .SndType = "n",
+                                      .WavFile = "None",
+                                      .FontSize = "10"});
+    struct Case
+    {
+        const char *name;
+        QByteArray meanwhile; // record 2 when the console writes
+        Kind update;
+        Kind del;
+        QString login;
+    } cases[] = {
+        {"unchanged", bob, Kind::None, Kind::None, QString()},
+        {"freed", usrFree("002"), Kind::Freed, Kind::Freed, QString()},
+        {"another_profile", usrAdded("002", "carol"), Kind::OtherProfile, Kind::OtherProfile,
+         QStringLiteral("carol")},
+        {"login_in_other_case", usrRecord({.Id = "002", .Login = "BOB"}), Kind::Edited, Kind::None,
+         QStringLiteral("BOB")},
+        {"description_changed",
+         usrRecord({.Id = "002",
+                    .Mode = "c",
+                    .Notify = "p",
+                    .Groups1 = "xooooooooooooooo",
+                    .SndList = "y",
+                    .FrmSiz = "n",
+                    .Login = "bob",
+                    .Desc = "Robert",
+                    .SndType = "n",
+                    .WavFile = "None",
+                    .FontSize = "10"}),
+         Kind::Edited, Kind::None, QStringLiteral("bob")},
+        // The station saved the user's own sound and font: not what the console shows.
+        {"own_preferences_saved",
+         usrRecord({.Id = "002",
+                    .Mode = "c",
+                    .Notify = "p",
+                    .Groups1 = "xooooooooooooooo",
+                    .SndList = "y",
+                    .FrmSiz = "n",
+                    .Login = "bob",
+                    .Desc = "Bob",
+                    .SndType = "u",
+                    .WavFile = "Chime.wav",
+                    .FontSize = "14"}),
+         Kind::None, Kind::None, QString()},
+    };
+    const QByteArray alice = usrAdded("001", "alice");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (bool del : {false, true}) {
+            writeAll(path, alice + bob);
+            UsrRec displayed;
+            ASSERT_FALSE(UsrRecDsp(path, 2, displayed));
+            writeAll(path, alice + c.meanwhile);
+            UsrRecChange change;
+            const Fault fault = del ? UsrRecDel(path, 2, displayed, &change)
+                                    : UsrRecUpd(path, 2, profile(QStringLiteral("bob")), displayed, &change);
+            ASSERT_FALSE(fault) << fault.description.toStdString();
+            const Kind expected = del ? c.del : c.update;
+            EXPECT_EQ(change.kind, expected) << (del ? "delete" : "update");
+            if (expected != Kind::None) {
+                EXPECT_EQ(change.login, c.login);
+                EXPECT_EQ(readAll(path), alice + c.meanwhile) << "nothing written";
+                continue;
+            }
+            UsrRec now;
+            ASSERT_FALSE(usrRecRead(path, 2, now));
+            if (del) {
+                EXPECT_TRUE(now.isFree());
+            } else {
+                EXPECT_EQ(modGeneral::TrimNulls(now.Desc), QStringLiteral("Desc of bob"));
+                const UsrRec before = UsrRec::fromBytes(c.meanwhile);
+                EXPECT_EQ(now.SndType, before.SndType) << "the user's own preferences stay as they are now";
+                EXPECT_EQ(now.WavFile, before.WavFile);
+                EXPECT_EQ(now.FontSize, before.FontSize);
+            }
+        }
+    }
 }
 
 TEST_F(UsrFileTest, OwnPreferencesKeepTheKeyAndTheAdministratorsFields)
@@ -466,7 +558,7 @@ TEST_F(UsrFileTest, RecordNumbersOutsideOneTo999AreRefused)
     for (int recNo : {0, -1, 1000}) {
         SCOPED_TRACE(recNo);
         EXPECT_EQ(usrRecWrite(path, recNo, UsrRec::freeRecord(1)).number, BadRecordNumber);
-        EXPECT_EQ(UsrRecDel(path, recNo).number, BadRecordNumber);
+        EXPECT_EQ(UsrRecDel(path, recNo, UsrRec{}).number, BadRecordNumber);
     }
     EXPECT_FALSE(QFile::exists(path));
 }

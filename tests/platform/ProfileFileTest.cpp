@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -340,3 +341,110 @@ TEST(ProfileFile, AFileLockedByAnotherStationIsNotWrittenAfterAWait)
 }
 
 } // namespace
+
+// The shared settings file is in a folder every user of the site can write.
+TEST(SharedProfileFile, NothingOutsideTheFolderOrNotARegularFileIsReadOrWritten)
+{
+    test::HangWatchdog watchdog(60);
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data));
+    const QString outside = dir.filePath(QStringLiteral("bashrc"));
+    const QByteArray outsideBytes = "[Main]\r\nPassword=\r\n";
+    writeAll(outside, outsideBytes);
+    const QString file = data + QStringLiteral("/CorvidelSys.ini");
+    const QByteArray name = QFile::encodeName(file);
+    struct Trap
+    {
+        const char *what;
+        std::function<bool()> plant;
+    } traps[] = {
+        {"absolute link out of the folder", [&] { return QFile::link(outside, file); }},
+        {"relative link out of the folder", [&] { return ::symlink("../bashrc", name.constData()) == 0; }},
+        {"link out of the folder to a file not there yet",
+         [&] { return ::symlink("../made-through-a-link", name.constData()) == 0; }},
+        {"FIFO", [&] { return ::mkfifo(name.constData(), 0600) == 0; }},
+        {"link to /dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), file); }},
+        {"huge file",
+         [&] {
+             const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+             const bool ok = fd >= 0 && ::ftruncate(fd, off_t(1) << 30) == 0;
+             if (fd >= 0)
+                 ::close(fd);
+             return ok;
+         }},
+    };
+    for (const Trap &trap : traps) {
+        SCOPED_TRACE(trap.what);
+        QFile::remove(file);
+        ASSERT_TRUE(trap.plant());
+        QString value;
+        Fault readFault;
+        getPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Password"), QStringLiteral("def"),
+                                value, 256, file, &readFault);
+        EXPECT_EQ(value, QStringLiteral("def"));
+        EXPECT_EQ(readFault.number, errnum::PathFileAccessError) << readFault.description.toStdString();
+        const Fault written = writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("Password"),
+                                                        QStringLiteral("x"), file);
+        EXPECT_EQ(written.number, errnum::PathFileAccessError) << written.description.toStdString();
+        EXPECT_TRUE(written.description.contains(QStringLiteral("CorvidelSys.ini")));
+        EXPECT_TRUE(updatePrivateProfileString(
+                        QStringLiteral("Backup"), QStringLiteral("Gen"),
+                        [](const QString &) { return QStringLiteral("1"); }, file)
+                        .isError());
+        EXPECT_TRUE(removePrivateProfileString(QStringLiteral("Main"), QString(), file).isError());
+        EXPECT_EQ(readAll(outside), outsideBytes);
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("made-through-a-link"))));
+    }
+}
+
+TEST(SharedProfileFile, ALinkInsideTheFolderIsReadAndWrittenThrough)
+{
+    QTemporaryDir dir;
+    writeAll(dir.filePath(QStringLiteral("real.ini")), "[Main]\r\nk=1\r\n");
+    const QString file = dir.filePath(QStringLiteral("CorvidelSys.ini"));
+    ASSERT_EQ(::symlink("real.ini", QFile::encodeName(file).constData()), 0);
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("2"), file));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("real.ini"))), QByteArray("[Main]\r\nk=2\r\n"));
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+}
+
+TEST(SharedProfileFile, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("CorvidelSys.ini"));
+    writeAll(file, "\xEF\xBB\xBF[Main]\r\nPassword=abc\r\n");
+    QString value;
+    Fault fault;
+    getPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Password"), QString(), value, 256, file,
+                            &fault);
+    EXPECT_FALSE(fault);
+    EXPECT_EQ(value, QStringLiteral("abc"));
+    ASSERT_FALSE(
+        writePrivateProfileString(QStringLiteral("Main"), QStringLiteral("k"), QStringLiteral("v"), file));
+    EXPECT_EQ(readAll(file), QByteArray("\xEF\xBB\xBF[Main]\r\nPassword=abc\r\nk=v\r\n"));
+}
+
+TEST(SharedProfileFile, AFileThatCannotBeReadIsReportedNotReadAsMissing)
+{
+    auto dir = test::reachableTempDir();
+    const QString file = dir->filePath(QStringLiteral("CorvidelSys.ini"));
+    writeAll(file, "[Main]\r\nPassword=abc\r\n");
+    // Not even its owner may read it (the unprivileged child has no capability to pass that).
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0), 0);
+    const int number = test::asUnprivileged([&] {
+        QString value;
+        Fault fault;
+        getPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Password"), QString(), value, 256,
+                                file, &fault);
+        return value.isEmpty() ? fault.number : -2;
+    });
+    EXPECT_EQ(number, errnum::PermissionDenied);
+    // A missing file is no fault.
+    QString value;
+    Fault fault;
+    getPrivateProfileString(QStringLiteral("Main"), QStringLiteral("Password"), QString(), value, 256,
+                            dir->filePath(QStringLiteral("none.ini")), &fault);
+    EXPECT_FALSE(fault);
+}
