@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/SafeFile.h"
 #include "protocol/Datagram.h"
+#include "protocol/MessageFileName.h"
 #include "richtext/Rtf.h"
 
 #include <QApplication>
@@ -180,11 +181,19 @@ void MessageStore::attemptLoad()
     // place fails the attempt instead of freezing the station or showing another file.
     Fault fault{errnum::BadFileNameOrNumber, QStringLiteral("Bad file name or number")};
     QByteArray data;
-    if (!m_loadFile.isEmpty())
-        fault = safefile::readRegularFileIn(st.gsMsgPath, m_loadFile, richtext::MaxFileBytes, data);
+    if (!m_loadFile.isEmpty()) {
+        // The datagram's name is lower case; the share may keep the file's capitals.
+        QString onDisk = msgfile::findCaseBlind(st.gsMsgPath, m_loadFile);
+        if (onDisk.isEmpty())
+            onDisk = m_loadFile;
+        else if (onDisk != m_loadFile)
+            qCInfo(lcCorvidel).noquote() << "message file" << m_loadFile << "found as" << onDisk;
+        fault = safefile::readRegularFileIn(st.gsMsgPath, onDisk, richtext::MaxFileBytes, data);
+    }
     if (!fault && !richtext::readRtf(*c.rtfMsgIn->document(), data))
         fault = {kInvalidFileFormat, QStringLiteral("Invalid file format")};
     if (!fault) {
+        qCInfo(lcCorvidel).noquote() << "message file" << m_loadFile << "shown";
         MarkLinks();
         endLoad();
         Q_EMIT loadFinished(true);

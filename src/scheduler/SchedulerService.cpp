@@ -1,8 +1,10 @@
 #include "SchedulerService.h"
 
 #include "LedgerFile.h"
+#include "directory/SchDelivered.h"
 #include "platform/modGeneral.h"
 #include "protocol/Datagram.h"
+#include "protocol/MessageFileName.h"
 #include "protocol/Outgoing.h"
 #include "settings/modCorvidel.h"
 
@@ -104,14 +106,15 @@ int SchedulerService::start()
     connect(m_timerNotifier, &QSocketNotifier::activated, this, &SchedulerService::onTimer);
 
     m_watcher = new QFileSystemWatcher(this);
+    // A record may have been added for the minute that runs: each reading is also a due check.
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         readSchedule(QStringLiteral("the file changed"));
-        arm();
+        dueCheck();
     });
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
         if (scheduleChanged()) {
             readSchedule(QStringLiteral("the file appeared"));
-            arm();
+            dueCheck();
         }
     });
     readSchedule(QStringLiteral("start"));
@@ -227,7 +230,8 @@ void SchedulerService::dueCheck()
     if (now < since)
         since = now; // the clock was set back: the ledger keeps what is done from coming again
     if (isSchedulerPc()) {
-        const due::Check c = due::check(m_records, m_ledger, since, now, m_options.graceSecs);
+        due::Check c = due::check(m_records, m_ledger, since, now, m_options.graceSecs);
+        claimShared(c, now);
         for (const due::Occurrence &o : c.missed) {
             m_ledger.done.insert(o.key, o.day);
             qCWarning(lcScheduler).noquote()
@@ -253,11 +257,40 @@ void SchedulerService::dueCheck()
     arm();
 }
 
+void SchedulerService::claimShared(due::Check &c, const QDateTime &now)
+{
+    const QList<due::Occurrence> candidates = c.deliver + c.missed;
+    if (candidates.isEmpty())
+        return;
+    QList<due::Occurrence> claimed, already;
+    if (const Fault f =
+            delivered::claim(m_st.gsDataPath, candidates, m_st.gsComputerName, now, claimed, already)) {
+        // Without the shared record this host's own ledger is all there is to go by.
+        qCWarning(lcScheduler).noquote()
+            << "Cannot record the deliveries in" << delivered::deliveredFilePath(m_st.gsDataPath)
+            << ", going by this host's ledger alone:" << f.description;
+        return;
+    }
+    for (const due::Occurrence &o : already) {
+        m_ledger.done.insert(o.key, o.day);
+        qCInfo(lcScheduler).noquote() << "Already delivered" << describe(o) << ": the data folder says so";
+    }
+    const auto mine = [&](const due::Occurrence &o) {
+        return std::any_of(claimed.cbegin(), claimed.cend(),
+                           [&](const due::Occurrence &x) { return x.key == o.key; });
+    };
+    c.deliver.removeIf([&](const due::Occurrence &o) { return !mine(o); });
+    c.missed.removeIf([&](const due::Occurrence &o) { return !mine(o); });
+}
+
 void SchedulerService::deliver(const due::Occurrence &o)
 {
     const SchRec &r = o.entry.rec;
     const QString file = r.MsgFile;
-    if (!datagram::isPlainMessageFileName(file) || !QFileInfo(QDir(m_st.gsMsgPath).filePath(file)).isFile()) {
+    // Found as a case-blind share finds it; the datagram names the record's file as it stands.
+    const QString onDisk =
+        datagram::isPlainMessageFileName(file) ? msgfile::findCaseBlind(m_st.gsMsgPath, file) : QString();
+    if (onDisk.isEmpty() || !QFileInfo(QDir(m_st.gsMsgPath).filePath(onDisk)).isFile()) {
         qCWarning(lcScheduler).noquote() << "Skipped" << describe(o) << ": the message file" << file
                                          << "is missing from" << m_st.gsMsgPath;
         return;
@@ -325,7 +358,7 @@ void SchedulerService::onDatagram(const QByteArray &bytes)
     if (d.schedulerPc() != m_st.gsComputerName)
         return;
     readSchedule(QStringLiteral("the scheduler query"));
-    arm();
+    dueCheck();
     const datagram::Built answer = datagram::sch(m_st.gsComputerName);
     if (answer)
         m_endpoint.sendToPort(answer.text, portNumber(m_st.gsPort));
