@@ -1,5 +1,8 @@
 #include "MessageFileName.h"
 
+#include "Datagram.h"
+#include "platform/Windows1252.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +35,20 @@ QString findCaseBlind(const QString &folder, const QString &name)
         }
     }
     return best;
+}
+
+bool isDeliverable(const QString &name)
+{
+    // The Message File field's width.
+    constexpr qsizetype kFieldWidth = 128;
+    if (!datagram::isPlainMessageFileName(name) || name.size() > kFieldWidth || name.contains(QLatin1Char('|')) ||
+        name != name.trimmed())
+        return false;
+    for (QChar c : name) {
+        if (c != QLatin1Char('?') && windows1252::encodeChar(c) == '?')
+            return false;
+    }
+    return true;
 }
 
 } // namespace corvidel::msgfile

@@ -13,4 +13,10 @@ namespace corvidel::msgfile {
 // is the one a case-blind share would now hold. Empty when there is none.
 QString findCaseBlind(const QString &folder, const QString &name);
 
+// Whether a datagram can name the file so that every station finds it: a plain file name (no
+// "/", "..", control characters) without "|", the datagram's field separator, without blanks
+// at its ends, which receivers trim, every character one Windows-1252 holds, and short enough
+// for a schedule record's Message File field.
+bool isDeliverable(const QString &name);
+
 } // namespace corvidel::msgfile

@@ -288,8 +288,12 @@ void SchedulerService::deliver(const due::Occurrence &o)
     const SchRec &r = o.entry.rec;
     const QString file = r.MsgFile;
     // Found as a case-blind share finds it; the datagram names the record's file as it stands.
-    const QString onDisk =
-        datagram::isPlainMessageFileName(file) ? msgfile::findCaseBlind(m_st.gsMsgPath, file) : QString();
+    if (!msgfile::isDeliverable(file)) {
+        qCWarning(lcScheduler).noquote() << "Skipped" << describe(o) << ": no datagram can name the message file"
+                                         << file;
+        return;
+    }
+    const QString onDisk = msgfile::findCaseBlind(m_st.gsMsgPath, file);
     if (onDisk.isEmpty() || !QFileInfo(QDir(m_st.gsMsgPath).filePath(onDisk)).isFile()) {
         qCWarning(lcScheduler).noquote() << "Skipped" << describe(o) << ": the message file" << file
                                          << "is missing from" << m_st.gsMsgPath;
