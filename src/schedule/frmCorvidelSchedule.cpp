@@ -139,7 +139,7 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     vsSetTime->installEventFilter(this);
     filMsgFile = new QListWidget(this);
     filMsgFile->setObjectName(QStringLiteral("filMsgFile"));
-    chkInstant = new QCheckBox(tr("Show i&nstant message files"), this);
+    chkInstant = new QCheckBox(tr("Sho&w instant message files"), this);
     chkInstant->setObjectName(QStringLiteral("chkInstant"));
     txtPreview = new QTextEdit(this);
     txtPreview->setObjectName(QStringLiteral("txtPreview"));
@@ -150,7 +150,7 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     lblFileNote->setTextFormat(Qt::PlainText);
     lblFileNote->setWordWrap(true);
     lblFileNote->setVisible(false);
-    cmdSaveCopy = new QPushButton(tr("Save a C&opy As..."), this);
+    cmdSaveCopy = new QPushButton(tr("Sa&ve a Copy As..."), this);
     cmdSaveCopy->setObjectName(QStringLiteral("cmdSaveCopy"));
     cmdSaveCopy->setVisible(false);
     cmdNextDeliveries = new QPushButton(tr("&Next Deliveries..."), this);
