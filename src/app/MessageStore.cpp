@@ -193,7 +193,7 @@ void MessageStore::attemptLoad()
     if (!fault && !richtext::readRtf(*c.rtfMsgIn->document(), data))
         fault = {kInvalidFileFormat, QStringLiteral("Invalid file format")};
     if (!fault) {
-        qCInfo(lcCorvidel).noquote() << "message file" << m_loadFile << "shown";
+        qCDebug(lcCorvidel).noquote() << "message file" << m_loadFile << "shown";
         MarkLinks();
         endLoad();
         Q_EMIT loadFinished(true);

@@ -635,17 +635,25 @@ void frmCorvidelSchedule::addScheduleRow(const SchRec &rec, int recNo)
     lvSchedule->addTopLevelItem(item);
 }
 
+QString frmCorvidelSchedule::problemOf(const QString &file) const
+{
+    if (!msgfile::isDeliverable(file))
+        return tr("No station can be sent this file name: it holds \"|\", blanks at its start or end, or "
+                  "characters other stations cannot read.");
+    if (msgfile::findCaseBlind(st.gsMsgPath, file).isEmpty())
+        return tr("The message file is missing: nothing is delivered.");
+    if (isInstantMessageName(file))
+        return tr("An instant message file: save it under a name of its own.");
+    return {};
+}
+
 void frmCorvidelSchedule::markRow(QTreeWidgetItem *item, int column) const
 {
     const QString file = item->text(column);
-    QString problem;
-    if (!msgfile::isDeliverable(file))
-        problem = tr("No station can be sent this file name: it holds \"|\", blanks at its start or end, or "
-                     "characters other stations cannot read.");
-    else if (msgfile::findCaseBlind(st.gsMsgPath, file).isEmpty())
-        problem = tr("The message file is missing: nothing is delivered.");
-    else if (isInstantMessageName(file))
-        problem = tr("An instant message file: save it under a name of its own.");
+    auto known = m_problems.constFind(file);
+    if (known == m_problems.cend())
+        known = m_problems.insert(file, problemOf(file));
+    const QString problem = *known;
     item->setData(column, ProblemRole, problem.isEmpty() ? QVariant() : QVariant(problem));
     item->setToolTip(column, problem);
     item->setIcon(column, problem.isEmpty() ? QIcon() : style()->standardIcon(QStyle::SP_MessageBoxWarning));
@@ -708,6 +716,7 @@ void frmCorvidelSchedule::cmdSaveCopy_Click()
         return;
     }
     m_msgFile = to;
+    m_problems.clear();
     listMessageFiles();
     showMessageFile();
     ValidateFields();
@@ -781,6 +790,7 @@ QTreeWidget *frmCorvidelSchedule::cmdNextDeliveries_Click()
     auto *list = m_next->findChild<QTreeWidget *>(QStringLiteral("lvNextDeliveries"));
     auto *note = m_next->findChild<QLabel *>(QStringLiteral("lblNextDeliveries"));
     list->clear();
+    m_problems.clear();
     QList<SchRecEntry> entries;
     if (const Fault fault = corvidel::SchRecLst(schedulePath(), entries)) {
         reportError(*st.msgBox, SchRecLstWhere, fault);
@@ -811,6 +821,7 @@ QTreeWidget *frmCorvidelSchedule::cmdNextDeliveries_Click()
 
 void frmCorvidelSchedule::SchRecLst()
 {
+    m_problems.clear();
     m_filling = true;
     lvSchedule->clear();
     QList<SchRecEntry> entries;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -100,6 +101,8 @@ private:
     void SchRecLst();
     void SchRecDsp();
     void addScheduleRow(const struct SchRec &rec, int recNo);
+    // Why the file cannot be delivered, or that it is an instant message file; empty when fine.
+    QString problemOf(const QString &file) const;
     void markRow(QTreeWidgetItem *item, int column = 7) const;
     void listMessageFiles();
     // The preview and the instant-file note for the chosen message file.
@@ -135,6 +138,9 @@ private:
     bool m_unloaded = false;
     bool m_filling = false;
     QDialog *m_next = nullptr;
+    // What markRow found for each file name, for one listing: a missing file costs a look
+    // through the whole folder.
+    mutable QHash<QString, QString> m_problems;
 };
 
 } // namespace corvidel

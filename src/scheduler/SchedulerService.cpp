@@ -231,7 +231,7 @@ void SchedulerService::dueCheck()
         since = now; // the clock was set back: the ledger keeps what is done from coming again
     if (isSchedulerPc()) {
         due::Check c = due::check(m_records, m_ledger, since, now, m_options.graceSecs);
-        claimShared(c, now);
+        const bool recorded = claimShared(c, now);
         for (const due::Occurrence &o : c.missed) {
             m_ledger.done.insert(o.key, o.day);
             qCWarning(lcScheduler).noquote()
@@ -241,14 +241,21 @@ void SchedulerService::dueCheck()
                        .arg(m_options.graceSecs / 60);
         }
         // Remembered before it is sent: a crash in between loses a delivery, never repeats one.
+        // Once the data folder holds it, this host's ledger is only a cache, written after.
         for (const due::Occurrence &o : c.deliver)
             m_ledger.done.insert(o.key, o.day);
         m_ledger.checkedUpTo = now;
         m_ledger.prune(now.date());
-        if (const Fault f = ledger::save(m_ledgerPath, m_ledger))
-            qCWarning(lcScheduler).noquote() << "Cannot write the ledger:" << f.description;
+        const auto save = [this] {
+            if (const Fault f = ledger::save(m_ledgerPath, m_ledger))
+                qCWarning(lcScheduler).noquote() << "Cannot write the ledger:" << f.description;
+        };
+        if (!recorded)
+            save();
         for (const due::Occurrence &o : c.deliver)
             deliver(o);
+        if (recorded)
+            save();
     } else {
         m_ledger.checkedUpTo = now;
         if (const Fault f = ledger::save(m_ledgerPath, m_ledger))
@@ -257,11 +264,11 @@ void SchedulerService::dueCheck()
     arm();
 }
 
-void SchedulerService::claimShared(due::Check &c, const QDateTime &now)
+bool SchedulerService::claimShared(due::Check &c, const QDateTime &now)
 {
     const QList<due::Occurrence> candidates = c.deliver + c.missed;
     if (candidates.isEmpty())
-        return;
+        return false;
     QList<due::Occurrence> claimed, already;
     if (const Fault f =
             delivered::claim(m_st.gsDataPath, candidates, m_st.gsComputerName, now, claimed, already)) {
@@ -269,7 +276,7 @@ void SchedulerService::claimShared(due::Check &c, const QDateTime &now)
         qCWarning(lcScheduler).noquote()
             << "Cannot record the deliveries in" << delivered::deliveredFilePath(m_st.gsDataPath)
             << ", going by this host's ledger alone:" << f.description;
-        return;
+        return false;
     }
     for (const due::Occurrence &o : already) {
         m_ledger.done.insert(o.key, o.day);
@@ -281,6 +288,7 @@ void SchedulerService::claimShared(due::Check &c, const QDateTime &now)
     };
     c.deliver.removeIf([&](const due::Occurrence &o) { return !mine(o); });
     c.missed.removeIf([&](const due::Occurrence &o) { return !mine(o); });
+    return true;
 }
 
 void SchedulerService::deliver(const due::Occurrence &o)

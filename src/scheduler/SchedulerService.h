@@ -57,8 +57,9 @@ private:
     bool scheduleChanged() const;
     void watchSchedule();
     void dueCheck();
-    // Keeps in `c` only what the data folder's record of deliveries lets this host claim.
-    void claimShared(due::Check &c, const QDateTime &now);
+    // Keeps in `c` only what the data folder's record of deliveries lets this host claim;
+    // whether the record holds them (else this host's ledger is all there is).
+    bool claimShared(due::Check &c, const QDateTime &now);
     void deliver(const due::Occurrence &o);
     void arm();
     void onTimer();
