@@ -266,12 +266,10 @@ void SchedulerService::dueCheck()
 
 bool SchedulerService::claimShared(due::Check &c, const QDateTime &now)
 {
-    const QList<due::Occurrence> candidates = c.deliver + c.missed;
-    if (candidates.isEmpty())
+    if (c.deliver.isEmpty() && c.missed.isEmpty())
         return false;
-    QList<due::Occurrence> claimed, already;
-    if (const Fault f =
-            delivered::claim(m_st.gsDataPath, candidates, m_st.gsComputerName, now, claimed, already)) {
+    QList<due::Occurrence> already;
+    if (const Fault f = delivered::claim(m_st.gsDataPath, c, m_st.gsComputerName, now, already)) {
         // Without the shared record this host's own ledger is all there is to go by.
         qCWarning(lcScheduler).noquote()
             << "Cannot record the deliveries in" << delivered::deliveredFilePath(m_st.gsDataPath)
@@ -282,12 +280,6 @@ bool SchedulerService::claimShared(due::Check &c, const QDateTime &now)
         m_ledger.done.insert(o.key, o.day);
         qCInfo(lcScheduler).noquote() << "Already delivered" << describe(o) << ": the data folder says so";
     }
-    const auto mine = [&](const due::Occurrence &o) {
-        return std::any_of(claimed.cbegin(), claimed.cend(),
-                           [&](const due::Occurrence &x) { return x.key == o.key; });
-    };
-    c.deliver.removeIf([&](const due::Occurrence &o) { return !mine(o); });
-    c.missed.removeIf([&](const due::Occurrence &o) { return !mine(o); });
     return true;
 }
 

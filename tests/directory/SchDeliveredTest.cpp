@@ -35,27 +35,41 @@ TEST(SchDelivered, AnOccurrenceIsClaimedByOneHostOnlyAndOldOnesAreDropped)
     const QString data = dir.path();
     const QDate today(2026, 12, 14);
     const QDateTime now(today, QTime(12, 0, 1));
-    QList<due::Occurrence> claimed, already;
+    QList<due::Occurrence> already;
 
     // A missing file holds nothing: everything is this host's.
-    ASSERT_FALSE(delivered::claim(data, {occurrence(1, today), occurrence(2, today.addDays(-30))},
-                                  QStringLiteral("one"), now, claimed, already));
-    EXPECT_EQ(recNos(claimed), (QList<int>{1, 2}));
+    due::Check c{{occurrence(1, today)}, {occurrence(2, today.addDays(-30))}};
+    ASSERT_FALSE(delivered::claim(data, c, QStringLiteral("one"), now, already));
+    EXPECT_EQ(recNos(c.deliver), QList<int>{1});
+    EXPECT_EQ(recNos(c.missed), QList<int>{2});
     EXPECT_TRUE(already.isEmpty());
 
     // Another host, later: what the first claimed is not its to send.
-    ASSERT_FALSE(delivered::claim(data, {occurrence(1, today), occurrence(3, today)}, QStringLiteral("two"),
-                                  now.addSecs(120), claimed, already));
-    EXPECT_EQ(recNos(claimed), QList<int>{3});
+    c = {{occurrence(1, today), occurrence(3, today)}, {}};
+    ASSERT_FALSE(delivered::claim(data, c, QStringLiteral("two"), now.addSecs(120), already));
+    EXPECT_EQ(recNos(c.deliver), QList<int>{3});
     EXPECT_EQ(recNos(already), QList<int>{1});
 
-    QHash<QString, delivered::Entry> entries;
-    ASSERT_FALSE(delivered::load(data, entries));
-    EXPECT_EQ(entries.value(occurrence(1, today).key).host, QStringLiteral("one"));
-    EXPECT_EQ(entries.value(occurrence(3, today).key).host, QStringLiteral("two"));
-    EXPECT_EQ(entries.value(occurrence(3, today).key).at, now.addSecs(120));
+    QHash<QString, QDate> done;
+    ASSERT_FALSE(delivered::load(data, done));
+    EXPECT_EQ(done.value(occurrence(1, today).key), today);
+    EXPECT_EQ(done.value(occurrence(3, today).key), today);
     // Too old to fall due again: gone at the next writing.
-    EXPECT_FALSE(entries.contains(occurrence(2, today.addDays(-30)).key));
+    EXPECT_FALSE(done.contains(occurrence(2, today.addDays(-30)).key));
+    // Who claimed what, and when.
+    const QByteArray text = test::readAll(delivered::deliveredFilePath(data));
+    EXPECT_TRUE(text.contains(occurrence(1, today).key.toLatin1() + " 2026-12-14 one " +
+                              now.toUTC().toString(Qt::ISODate).toLatin1() + "\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(occurrence(3, today).key.toLatin1() + " 2026-12-14 two " +
+                              now.addSecs(120).toUTC().toString(Qt::ISODate).toLatin1() + "\n"))
+        << text.toStdString();
+
+    // Nothing new: the file is left as it is.
+    c = {{occurrence(3, today)}, {}};
+    ASSERT_FALSE(delivered::claim(data, c, QStringLiteral("one"), now.addSecs(180), already));
+    EXPECT_TRUE(c.deliver.isEmpty());
+    EXPECT_EQ(test::readAll(delivered::deliveredFilePath(data)), text);
 }
 
 TEST(SchDelivered, ARecordThatCannotBeReadClaimsNothing)
@@ -63,10 +77,11 @@ TEST(SchDelivered, ARecordThatCannotBeReadClaimsNothing)
     QTemporaryDir dir;
     // A folder in the file's place: neither read nor replaced.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("CorvidelSch.done")));
-    QList<due::Occurrence> claimed, already;
-    EXPECT_TRUE(delivered::claim(dir.path(), {occurrence(1, QDate(2026, 12, 14))}, QStringLiteral("one"),
-                                 QDateTime(QDate(2026, 12, 14), QTime(12, 0)), claimed, already));
-    EXPECT_TRUE(claimed.isEmpty());
+    QList<due::Occurrence> already;
+    due::Check c{{occurrence(1, QDate(2026, 12, 14))}, {}};
+    EXPECT_TRUE(delivered::claim(dir.path(), c, QStringLiteral("one"),
+                                 QDateTime(QDate(2026, 12, 14), QTime(12, 0)), already));
+    EXPECT_EQ(recNos(c.deliver), QList<int>{1});
 }
 
 } // namespace
