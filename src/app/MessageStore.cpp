@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/SafeFile.h"
 #include "protocol/Datagram.h"
+#include "protocol/MessageFileName.h"
 #include "richtext/Rtf.h"
 
 #include <QApplication>
@@ -222,23 +223,30 @@ void MessageStore::attemptLoad()
     Fault fault{errnum::BadFileNameOrNumber, QStringLiteral("Bad file name or number")};
     QByteArray data;
     if (!m_loadFile.isEmpty()) {
+        // The datagram's name is lower case; the share may keep the file's capitals.
+        QString onDisk = msgfile::findCaseBlind(st.gsMsgPath, m_loadFile);
+        if (onDisk.isEmpty())
+            onDisk = m_loadFile;
+        else if (onDisk != m_loadFile)
+            qCInfo(lcCorvidel).noquote() << "message file" << m_loadFile << "found as" << onDisk;
         // Too large for a message: named with a note, not laid out, so the station goes on
         // receiving. (A file that grows past the bound after this look fails the read below.)
-        if (const QFileInfo info(QDir(st.gsMsgPath).filePath(m_loadFile));
+        if (const QFileInfo info(QDir(st.gsMsgPath).filePath(onDisk));
             info.isFile() && info.size() > richtext::MaxMessageBytes) {
             qCWarning(lcCorvidel).noquote()
-                << "message file" << m_loadFile << "not shown: it holds" << info.size() << "bytes";
+                << "message file" << onDisk << "not shown: it holds" << info.size() << "bytes";
             endLoad();
-            c.rtfMsgIn->setPlainText(richtext::tooLargeText(m_loadFile, info.size()));
+            c.rtfMsgIn->setPlainText(richtext::tooLargeText(onDisk, info.size()));
             ShowMsgCount();
             Q_EMIT loadFinished(false);
             return;
         }
-        fault = safefile::readRegularFileIn(st.gsMsgPath, m_loadFile, richtext::MaxMessageBytes, data);
+        fault = safefile::readRegularFileIn(st.gsMsgPath, onDisk, richtext::MaxMessageBytes, data);
     }
     if (!fault && !richtext::readRtf(*c.rtfMsgIn->document(), data))
         fault = {kInvalidFileFormat, QStringLiteral("Invalid file format")};
     if (!fault) {
+        qCDebug(lcCorvidel).noquote() << "message file" << m_loadFile << "shown";
         MarkLinks();
         endLoad();
         Q_EMIT loadFinished(true);

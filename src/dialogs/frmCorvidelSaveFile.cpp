@@ -5,6 +5,7 @@
 #include "MessageFiles.h"
 #include "platform/FileNames.h"
 #include "platform/MsgBoxBlock.h"
+#include "protocol/MessageFileName.h"
 #include "recipients/InstantMessageMark.h"
 #include "settings/Station.h"
 #include "widgets/QtMessageBox.h"
@@ -102,6 +103,13 @@ void frmCorvidelSaveFile::cmdSave_Click()
     // Only a name inside the messages folder: no path, no way up.
     if (!messagefiles::isPlainName(txtFileName->text())) {
         refuse(tr("A message file name cannot contain \"/\", \"..\" or control characters..."));
+        return;
+    }
+    // Every station must be able to find it from a datagram, a schedule's included.
+    const QString typed = txtFileName->text();
+    if (!msgfile::isDeliverable(typed.endsWith(QLatin1String(".rtf")) ? typed : typed + QStringLiteral(".rtf"))) {
+        refuse(tr("A message file name cannot contain \"|\", blanks at its start or end, or characters "
+                  "other stations cannot read..."));
         return;
     }
     if (!txtFileName->text().endsWith(QLatin1String(".rtf"), Qt::CaseSensitive))

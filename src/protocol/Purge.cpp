@@ -1,9 +1,12 @@
 #include "Purge.h"
 
+#include "Endpoint.h"
+#include "directory/SchFile.h"
 #include "settings/modCorvidel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace corvidel::purge {
 
@@ -49,11 +52,23 @@ Result PurgeMsgFiles(Station &st, const std::function<void(const QString &)> &an
     const QDateTime now = st.now();
     const QString cutoff = cutoffFor(now.date(), days);
 
+    // A file a schedule names is still to be sent, however old. Names compare as a case-blind
+    // share finds them. Unless the schedule can be read, nothing goes.
+    QList<SchRecEntry> schedules;
+    if (const Fault f = SchRecLst(schFilePath(st.gsDataPath), schedules)) {
+        qCWarning(lcProtocol).noquote() << "No message file purged: the schedule cannot be read:"
+                                        << f.description;
+        return result;
+    }
+    QSet<QString> scheduled;
+    for (const SchRecEntry &e : schedules)
+        scheduled.insert(e.rec.MsgFile.toLower());
+
     const QDir folder(st.gsMsgPath);
     const QStringList names =
         folder.entryList({QStringLiteral("*.rtf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
-        if (!isExpired(name, cutoff))
+        if (!isExpired(name, cutoff) || scheduled.contains(name.toLower()))
             continue;
         // A failed deletion is not reported; the file is announced all the same.
         QFile::remove(folder.filePath(name));

@@ -30,7 +30,8 @@ struct Result
 };
 
 // Reads [MsgRetention] Days (IniMsgRetention "get"), then deletes every expired .rtf file of
-// gsMsgPath, hidden ones included. `announce` is called right after each deletion with the
+// gsMsgPath, hidden ones included, except those a schedule names (regardless of case); when
+// the schedule file cannot be read, none. `announce` is called right after each deletion with the
 // file's name; the window broadcasts "pur|<name>" there, each after its own endpoint set-up.
 Result PurgeMsgFiles(Station &st, const std::function<void(const QString &)> &announce = {});
 

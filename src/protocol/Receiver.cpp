@@ -23,13 +23,27 @@ QString printable(const QString &text)
     return out;
 }
 
+// Whether the file's latest entry arrived within the duplicate window of `now`; either way
+// round, so that a clock set back does not turn one message into two.
+bool listedJustNow(const MessageIndex &index, const QString &file, const QDateTime &now)
+{
+    for (qsizetype i = index.count() - 1; i >= 0; --i) {
+        const MessageEntry &e = index.at(i);
+        if (e.file != file)
+            continue;
+        const QDateTime listed = QDateTime::fromString(e.stamp, QStringLiteral("yyyyMMddHHmmss"));
+        return listed.isValid() && qAbs(listed.secsTo(now)) <= DuplicateWindowSecs;
+    }
+    return false;
+}
+
 Decision newMessage(const Station &st, const ParsedDatagram &d, const MessageIndex &index, const QString &to,
                     const QString &group, const Authenticity &auth)
 {
     const QString file = d.messageFile();
     if (!datagram::isPlainMessageFileName(file))
         return UnsafeFileName{file};
-    if (index.contains(file))
+    if (listedJustNow(index, file, st.now()))
         return Duplicate{file};
     NewMessage m;
     m.entry = {MessageIndex::stampOf(st.now()), file, d.sender(), to, group};

@@ -77,7 +77,10 @@ struct NewMessage
     NotifyMode notify = NotifyMode::None;
 };
 
-// The file is listed already: the same message reported twice is listed once.
+// The file was listed within DuplicateWindowSecs of this datagram: the same message heard
+// twice at once (two interfaces, a relay, a user who is also in an addressed group) is listed
+// once. A later delivery of a listed file (a repeating schedule) is a new arrival.
+inline constexpr qint64 DuplicateWindowSecs = 30;
 struct Duplicate
 {
     QString file;

@@ -1,12 +1,20 @@
 #include "frmCorvidelSchedule.h"
 
+#include "dialogs/MessageFiles.h"
+#include "dialogs/frmCorvidelSaveFile.h"
+#include "directory/Due.h"
 #include "directory/SchFile.h"
 #include "frmCorvidelCalendar.h"
 #include "platform/ErrorReport.h"
 #include "platform/FileNames.h"
+#include "platform/SafeFile.h"
+#include "platform/SharedFs.h"
 #include "platform/modGeneral.h"
 #include "protocol/Datagram.h"
 #include "protocol/Endpoint.h"
+#include "protocol/MessageFileName.h"
+#include "recipients/InstantMessageMark.h"
+#include "richtext/Rtf.h"
 #include "settings/Station.h"
 #include "widgets/RecipientPicker.h"
 #include "widgets/WindowHelpers.h"
@@ -25,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -63,6 +73,9 @@ int numericValue(const QString &text)
     return text.trimmed().toInt();
 }
 
+// How far ahead the next-deliveries view looks.
+constexpr int kNextDays = 7;
+
 } // namespace
 
 frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget *parent)
@@ -83,6 +96,10 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     const double tpp = modGeneral::twipsPerPixel(this).x;
     for (int i = 0; i < 8; ++i)
         lvSchedule->setColumnWidth(i, modGeneral::twipsToPixels(kColumnTwips[i], tpp));
+    // A 12-hour time whole, in whatever font the desktop gives.
+    lvSchedule->setColumnWidth(3, qMax(lvSchedule->columnWidth(3),
+                                       lvSchedule->fontMetrics().horizontalAdvance(QStringLiteral("10:00 AM")) +
+                                           2 * lvSchedule->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12));
     lvSchedule->setMinimumWidth(modGeneral::twipsToPixels(8565, tpp));
 
     auto *fraKind = new QGroupBox(this);
@@ -123,6 +140,25 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     vsSetTime->installEventFilter(this);
     filMsgFile = new QListWidget(this);
     filMsgFile->setObjectName(QStringLiteral("filMsgFile"));
+    chkInstant = new QCheckBox(tr("Sho&w instant message files"), this);
+    chkInstant->setObjectName(QStringLiteral("chkInstant"));
+    txtPreview = new QTextEdit(this);
+    txtPreview->setObjectName(QStringLiteral("txtPreview"));
+    txtPreview->setReadOnly(true);
+    txtPreview->setAccessibleName(tr("Preview of the message file"));
+    lblFileNote = new QLabel(this);
+    lblFileNote->setObjectName(QStringLiteral("lblFileNote"));
+    lblFileNote->setTextFormat(Qt::PlainText);
+    lblFileNote->setWordWrap(true);
+    lblFileNote->setVisible(false);
+    cmdSaveCopy = new QPushButton(tr("Sa&ve a Copy As..."), this);
+    cmdSaveCopy->setObjectName(QStringLiteral("cmdSaveCopy"));
+    cmdSaveCopy->setVisible(false);
+    cmdNextDeliveries = new QPushButton(tr("&Next Deliveries..."), this);
+    cmdNextDeliveries->setObjectName(QStringLiteral("cmdNextDeliveries"));
+    lblDate = new QLabel(tr("Da&te:"), this);
+    lblDate->setBuddy(txtDate);
+    lblTime = new QLabel(tr("T&ime:"), this);
     picker = new RecipientPicker(st, RecipientPicker::Variant::ScheduleEditor, this);
     cmdSchAdd = new QPushButton(tr("&Add"), this);
     cmdSchAdd->setObjectName(QStringLiteral("cmdSchAdd"));
@@ -145,24 +181,36 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     lblSchMsg->setObjectName(QStringLiteral("lblSchMsg"));
     lblSchMsg->setTextFormat(Qt::PlainText);
 
+    lblTime->setBuddy(txtHour);
     auto *when = new QGridLayout;
     when->addWidget(fraKind, 0, 0, 3, 1);
-    when->addLayout(days, 0, 1, 1, 4);
-    when->addWidget(txtDate, 1, 1);
-    when->addWidget(cmdCalendar, 1, 2);
+    when->addLayout(days, 0, 1, 1, 5);
+    when->addWidget(lblDate, 1, 1);
+    when->addWidget(txtDate, 1, 2);
+    when->addWidget(cmdCalendar, 1, 3);
+    when->addWidget(lblTime, 2, 1);
     auto *time = new QHBoxLayout;
     time->addWidget(txtHour);
     time->addWidget(new QLabel(QStringLiteral(":"), this));
     time->addWidget(txtMin);
     time->addWidget(txtAmPm);
     time->addWidget(vsSetTime);
-    when->addLayout(time, 2, 1, 1, 2);
+    when->addLayout(time, 2, 2, 1, 2);
+    auto *files = new QVBoxLayout;
+    files->addWidget(filMsgFile);
+    files->addWidget(chkInstant);
+    auto *preview = new QVBoxLayout;
+    preview->addWidget(txtPreview);
+    preview->addWidget(lblFileNote);
+    preview->addWidget(cmdSaveCopy);
     auto *middle = new QHBoxLayout;
     middle->addLayout(when);
-    middle->addWidget(filMsgFile);
+    middle->addLayout(files);
+    middle->addLayout(preview);
     middle->addWidget(picker);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblSchMsg, 1);
+    buttons->addWidget(cmdNextDeliveries);
     for (QPushButton *b : {cmdSchAdd, cmdSchUpdate, cmdSchDelete, cmdSchCancel})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
@@ -199,8 +247,12 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
         if (sel.isEmpty())
             return;
         m_msgFile = sel.first()->text();
+        showMessageFile();
         ValidateFields();
     });
+    connect(chkInstant, &QCheckBox::toggled, this, [this] { listMessageFiles(); });
+    connect(cmdSaveCopy, &QPushButton::clicked, this, [this] { cmdSaveCopy_Click(); });
+    connect(cmdNextDeliveries, &QPushButton::clicked, this, [this] { cmdNextDeliveries_Click(); });
     connect(picker, &RecipientPicker::recipientClicked, this, [this] { ValidateFields(); });
 
     Form_Load();
@@ -238,17 +290,7 @@ void frmCorvidelSchedule::Form_Load()
         txtAmPm->clear();
     txtAmPm->setEnabled(twelve);
     picker->chooseList(0);
-    filMsgFile->clear();
-    for (const QString &name :
-         filenames::listFiles(st.gsMsgPath, QStringLiteral(".rtf"), Qt::CaseSensitive)) {
-        auto *item = new QListWidgetItem(filenames::shown(name), filMsgFile);
-        // Listed, but no schedule can name it: the schedule file and the datagram hold
-        // Windows-1252 names, and this one is not even UTF-8.
-        if (filenames::hasRawBytes(name)) {
-            item->setFlags(Qt::NoItemFlags);
-            item->setToolTip(tr("This file name is not valid text; rename the file to schedule it."));
-        }
-    }
+    listMessageFiles();
     SchRecLst();
     ClearFields();
     cmdSchAdd->setEnabled(false);
@@ -350,6 +392,7 @@ void frmCorvidelSchedule::ClearFields()
     ClearDays();
     EnableDays(true);
     filMsgFile->clearSelection();
+    showMessageFile();
     modCorvidel::ClearSelection(*picker->lvSend);
 }
 
@@ -458,11 +501,12 @@ void frmCorvidelSchedule::timeFocus(QLineEdit *box, bool in)
         m_activePart = hour ? QStringLiteral("hh") : QStringLiteral("mm");
         value = numericValue(box->text());
         vsSetTime->blockSignals(true);
+        // Midnight is 00 in the 24-hour form: a stored 24:00 is the end of its day.
         if (hour)
-            vsSetTime->setRange(1, twelve ? 12 : 24);
+            vsSetTime->setRange(twelve ? 1 : 0, twelve ? 12 : 23);
         else
             vsSetTime->setRange(0, 59);
-        if (value >= (hour ? 1 : 0))
+        if (value >= (hour && twelve ? 1 : 0))
             vsSetTime->setValue(value);
         vsSetTime->blockSignals(false);
         if (!box->text().isEmpty())
@@ -490,8 +534,8 @@ void frmCorvidelSchedule::timeKey(QLineEdit *box, bool up)
         return;
     }
     const bool hour = box == txtHour;
-    const int top = hour ? (twelveHour() ? 12 : 24) : 59;
-    const int bottom = hour ? 1 : 0;
+    const int top = hour ? (twelveHour() ? 12 : 23) : 59;
+    const int bottom = hour && twelveHour() ? 1 : 0;
     int &value = hour ? m_hour : m_minute;
     const int current = numericValue(box->text());
     if (up)
@@ -588,11 +632,205 @@ void frmCorvidelSchedule::addScheduleRow(const SchRec &rec, int recNo)
     for (int i = 0; i < 8; ++i)
         item->setText(i, fields[i]);
     item->setData(0, TagRole, recNo);
+    markRow(item);
     lvSchedule->addTopLevelItem(item);
+}
+
+QString frmCorvidelSchedule::problemOf(const QString &file) const
+{
+    if (!msgfile::isDeliverable(file))
+        return tr("No station can be sent this file name: it holds \"|\", blanks at its start or end, or "
+                  "characters other stations cannot read.");
+    if (msgfile::findCaseBlind(st.gsMsgPath, file).isEmpty())
+        return tr("The message file is missing: nothing is delivered.");
+    if (isInstantMessageName(file))
+        return tr("An instant message file: save it under a name of its own.");
+    return {};
+}
+
+void frmCorvidelSchedule::markRow(QTreeWidgetItem *item, int column) const
+{
+    const QString file = item->text(column);
+    auto known = m_problems.constFind(file);
+    if (known == m_problems.cend())
+        known = m_problems.insert(file, problemOf(file));
+    const QString problem = *known;
+    item->setData(column, ProblemRole, problem.isEmpty() ? QVariant() : QVariant(problem));
+    item->setToolTip(column, problem);
+    item->setIcon(column, problem.isEmpty() ? QIcon() : style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    // The mark is a picture: a screen reader says it in words.
+    item->setData(column, Qt::AccessibleTextRole,
+                  problem.isEmpty() ? file : file + QStringLiteral(", ") + problem);
+}
+
+void frmCorvidelSchedule::listMessageFiles()
+{
+    const QSignalBlocker block(filMsgFile);
+    filMsgFile->clear();
+    for (const QString &name : messagefiles::list(st.gsMsgPath, chkInstant->isChecked())) {
+        auto *item = new QListWidgetItem(filenames::shown(name), filMsgFile);
+        // Listed, but no schedule can name it: the schedule file and the datagram hold
+        // Windows-1252 names, and this one is not even UTF-8.
+        if (filenames::hasRawBytes(name)) {
+            item->setFlags(Qt::NoItemFlags);
+            item->setToolTip(tr("This file name is not valid text; rename the file to schedule it."));
+        }
+    }
+    for (QListWidgetItem *item : filMsgFile->findItems(m_msgFile, Qt::MatchExactly))
+        item->setSelected(!m_msgFile.isEmpty());
+}
+
+void frmCorvidelSchedule::showMessageFile()
+{
+    const bool instant = !m_msgFile.isEmpty() && isInstantMessageName(m_msgFile);
+    lblFileNote->setText(instant ? tr("This schedule sends the file of a message sent at once (an instant "
+                                      "message file). Save a copy under a name of its own, so that it is "
+                                      "kept apart from the sent messages.")
+                                 : QString());
+    lblFileNote->setVisible(instant);
+    cmdSaveCopy->setVisible(instant);
+    txtPreview->clear();
+    if (m_msgFile.isEmpty())
+        return;
+    // A file that cannot be shown leaves the pane empty.
+    QByteArray data;
+    const QString onDisk = msgfile::findCaseBlind(st.gsMsgPath, m_msgFile);
+    if (onDisk.isEmpty() || safefile::readRegularFileIn(st.gsMsgPath, onDisk, richtext::MaxMessageBytes, data))
+        return;
+    QTextDocument doc;
+    if (richtext::readRtf(doc, data))
+        richtext::readRtf(*txtPreview->document(), data);
+}
+
+void frmCorvidelSchedule::cmdSaveCopy_Click()
+{
+    const QString from = m_msgFile;
+    if (from.isEmpty())
+        return;
+    QByteArray data;
+    if (const Fault fault = safefile::readRegularFileIn(st.gsMsgPath, from, richtext::MaxFileBytes, data)) {
+        reportError(*st.msgBox, QStringLiteral("frmCorvidelSchedule cmdSaveCopy Click"), fault);
+        return;
+    }
+    // The save dialog answers in gsMsgFile, which belongs to the outgoing editor.
+    const QString outgoing = st.gsMsgFile;
+    frmCorvidelSaveFile dialog(st, this);
+    dialog.exec();
+    const QString to = st.gsMsgFile;
+    st.gsMsgFile = outgoing;
+    if (to.isEmpty())
+        return;
+    if (const Fault fault = sharedfs::replaceFile(QDir(st.gsMsgPath).filePath(to), data, st.gsDataPath)) {
+        reportError(*st.msgBox, QStringLiteral("frmCorvidelSchedule cmdSaveCopy Click"), fault);
+        return;
+    }
+    m_msgFile = to;
+    m_problems.clear();
+    listMessageFiles();
+    showMessageFile();
+    ValidateFields();
+}
+
+QString frmCorvidelSchedule::entrySummary(const QStringList &recipients) const
+{
+    const QString time = schTime(numericValue(txtHour->text()), numericValue(txtMin->text()),
+                                 txtAmPm->text().trimmed(), twelveHour());
+    QString when;
+    if (m_kind == QLatin1String("Once")) {
+        QString day = txtDate->text().trimmed();
+        QString weekday;
+        if (!modGeneral::SetDayName(day)) {
+            for (int i = 0; i < 7; ++i) {
+                if (schDayName(i) == day)
+                    weekday = chkDay[i]->text();
+            }
+        }
+        //: %1 is the date, %2 its weekday, %3 the time.
+        when = tr("Once on %1 (%2) at %3").arg(txtDate->text().trimmed(), weekday, time);
+    } else if (m_kind == QLatin1String("Day")) {
+        QStringList days;
+        for (int i = 0; i < 7; ++i) {
+            if (chkDay[i]->isChecked())
+                days << chkDay[i]->text();
+        }
+        //: %1 lists the weekdays, %2 is the time.
+        when = tr("Every %1 at %2").arg(days.join(QStringLiteral(", ")), time);
+    } else {
+        when = tr("Daily at %1").arg(time);
+    }
+    return when + QLatin1Char('\r') + tr("To: %1").arg(recipients.join(QStringLiteral(", ")));
+}
+
+void frmCorvidelSchedule::notifyIfDueNow(const QList<SchRec> &records)
+{
+    const QDateTime now = st.now();
+    for (const SchRec &r : records) {
+        for (int d = -1; d <= 0; ++d) {
+            const QDateTime at = due::occurrenceOn(r.trimmed(), now.date().addDays(d));
+            if (at.isValid() && at <= now && at.secsTo(now) < 60) {
+                // The service delivers it in this minute only if it hears of it now.
+                NotifyScheduler();
+                return;
+            }
+        }
+    }
+}
+
+QTreeWidget *frmCorvidelSchedule::cmdNextDeliveries_Click()
+{
+    if (!m_next) {
+        m_next = new QDialog(this);
+        m_next->setObjectName(QStringLiteral("frmNextDeliveries"));
+        m_next->setWindowTitle(tr("Next Deliveries"));
+        auto *list = new QTreeWidget(m_next);
+        list->setObjectName(QStringLiteral("lvNextDeliveries"));
+        list->setRootIsDecorated(false);
+        list->setAccessibleName(tr("Deliveries of the next seven days"));
+        list->setHeaderLabels({tr("When"), tr("Schedule"), tr("Send To"), tr("Message File")});
+        auto *note = new QLabel(m_next);
+        note->setObjectName(QStringLiteral("lblNextDeliveries"));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        auto *layout = new QVBoxLayout(m_next);
+        layout->addWidget(note);
+        layout->addWidget(list);
+        m_next->resize(modGeneral::twipsToPixels(8565, modGeneral::twipsPerPixel(this).x), 300);
+    }
+    auto *list = m_next->findChild<QTreeWidget *>(QStringLiteral("lvNextDeliveries"));
+    auto *note = m_next->findChild<QLabel *>(QStringLiteral("lblNextDeliveries"));
+    list->clear();
+    m_problems.clear();
+    QList<SchRecEntry> entries;
+    if (const Fault fault = corvidel::SchRecLst(schedulePath(), entries)) {
+        reportError(*st.msgBox, SchRecLstWhere, fault);
+        return list;
+    }
+    const QDateTime now = st.now();
+    //: %1 is the scheduler PC's name.
+    note->setText(tr("What %1 delivers in the next seven days, while it runs. Marked deliveries "
+                     "will not reach anyone.")
+                      .arg(st.gsSchedulerPc.trimmed().isEmpty() ? tr("the scheduler PC") : st.gsSchedulerPc));
+    const QString timeFormat = twelveHour() ? QStringLiteral("hh:mm AP") : QStringLiteral("HH:mm");
+    // The service's own computation of what falls due.
+    for (const due::Occurrence &o : due::between(entries, now, now.addDays(kNextDays))) {
+        const SchRec &r = o.entry.rec;
+        auto *item = new QTreeWidgetItem(
+            QStringList{o.at.toString(QStringLiteral("ddd MM/dd/yyyy ")) + o.at.toString(timeFormat), r.Schedule,
+                        r.SendTo, r.MsgFile});
+        item->setData(0, TagRole, o.entry.recNo);
+        markRow(item, 3);
+        list->addTopLevelItem(item);
+    }
+    for (int c = 0; c < 4; ++c)
+        list->resizeColumnToContents(c);
+    m_next->show();
+    m_next->raise();
+    return list;
 }
 
 void frmCorvidelSchedule::SchRecLst()
 {
+    m_problems.clear();
     m_filling = true;
     lvSchedule->clear();
     QList<SchRecEntry> entries;
@@ -654,11 +892,15 @@ void frmCorvidelSchedule::SchRecDsp()
         }
     }
     m_msgFile = r.MsgFile;
+    // A record that names an instant message file shows it listed.
+    if (filMsgFile->findItems(m_msgFile, Qt::MatchExactly).isEmpty() && isInstantMessageName(m_msgFile))
+        chkInstant->setChecked(true);
     filMsgFile->clearSelection();
     for (int i = 0; i < filMsgFile->count(); ++i) {
         if (filMsgFile->item(i)->text() == m_msgFile)
             filMsgFile->item(i)->setSelected(true);
     }
+    showMessageFile();
     m_mode = QStringLiteral("dsp");
     cmdSchAdd->setEnabled(false);
     cmdSchDelete->setEnabled(true);
@@ -675,7 +917,11 @@ void frmCorvidelSchedule::cmdSchAdd_Click()
 {
     if (m_msgFile.isEmpty())
         return;
-    if (!confirm(tr("Add this scheduled message...") + QStringLiteral("\r\r") + m_msgFile))
+    QStringList names;
+    for (QTreeWidgetItem *item : picker->lvSend->selectedItems())
+        names << item->text(0);
+    if (!confirm(tr("Add this scheduled message...") + QStringLiteral("\r\r") + m_msgFile +
+                 QStringLiteral("\r\r") + entrySummary(names)))
         return;
     m_mode = QStringLiteral("add");
     // Without a kind there is nothing to schedule.
@@ -706,13 +952,17 @@ void frmCorvidelSchedule::cmdSchAdd_Click()
         if (fault)
             reportError(*st.msgBox, SchRecAddWhere, fault);
         m_changed = true;
+        notifyIfDueNow(records.mid(0, recNos.size()));
     }
     cmdSchCancel_Click();
 }
 
 void frmCorvidelSchedule::cmdSchUpdate_Click()
 {
-    if (!confirm(tr("Update this scheduled message...") + QStringLiteral("\r\r") + m_msgFile))
+    const QList<QTreeWidgetItem *> to = picker->lvSend->selectedItems();
+    if (!confirm(tr("Update this scheduled message...") + QStringLiteral("\r\r") + m_msgFile +
+                 QStringLiteral("\r\r") +
+                 entrySummary(to.isEmpty() ? QStringList() : QStringList{to.first()->text(0)})))
         return;
     m_mode = QStringLiteral("upd");
     SchRec rec;
@@ -752,8 +1002,10 @@ void frmCorvidelSchedule::cmdSchUpdate_Click()
                                           rec.SentBy,   rec.Type, rec.SendTo, rec.MsgFile};
                 for (int c = 0; c < 8; ++c)
                     item->setText(c, fields[c]);
+                markRow(item);
             }
         }
+        notifyIfDueNow({rec});
     }
     m_changed = true;
     cmdSchCancel_Click();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -12,7 +13,9 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QTextEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace corvidel {
 
@@ -49,6 +52,20 @@ public:
     QPushButton *cmdSchDelete = nullptr;
     QPushButton *cmdSchCancel = nullptr;
     QLabel *lblSchMsg = nullptr;
+    QLabel *lblDate = nullptr;
+    QLabel *lblTime = nullptr;
+    // The file list leaves instant message files out unless this is checked.
+    QCheckBox *chkInstant = nullptr;
+    QTextEdit *txtPreview = nullptr;
+    // Says when the chosen file is an instant message file; cmdSaveCopy saves it under a name
+    // of its own and schedules that.
+    QLabel *lblFileNote = nullptr;
+    QPushButton *cmdSaveCopy = nullptr;
+    QPushButton *cmdNextDeliveries = nullptr;
+
+    // The schedule list's mark on a record whose file is missing or cannot be delivered: the
+    // reason, on the Message File cell.
+    static constexpr int ProblemRole = Qt::UserRole + 1;
 
     // The scheduler answered.
     void setSchedulerActive();
@@ -62,6 +79,10 @@ public:
     void cmdSchDelete_Click();
     void cmdSchCancel_Click();
     void ValidateFields();
+    void cmdSaveCopy_Click();
+    // The deliveries of the next seven days, as the service computes them; the list is
+    // returned, its window shown beside the editor.
+    QTreeWidget *cmdNextDeliveries_Click();
 
     void done(int r) override;
 
@@ -80,6 +101,16 @@ private:
     void SchRecLst();
     void SchRecDsp();
     void addScheduleRow(const struct SchRec &rec, int recNo);
+    // Why the file cannot be delivered, or that it is an instant message file; empty when fine.
+    QString problemOf(const QString &file) const;
+    void markRow(QTreeWidgetItem *item, int column = 7) const;
+    void listMessageFiles();
+    // The preview and the instant-file note for the chosen message file.
+    void showMessageFile();
+    // The day, time and recipients of the entry, for the confirmation.
+    QString entrySummary(const QStringList &recipients) const;
+    // Tells the scheduler at once when one of `records` falls due in the running minute.
+    void notifyIfDueNow(const QList<struct SchRec> &records);
     bool confirm(const QString &text);
     void setTimeNow();
     void timeKey(QLineEdit *box, bool up);
@@ -106,6 +137,10 @@ private:
     int m_selectedCount = 0;
     bool m_unloaded = false;
     bool m_filling = false;
+    QDialog *m_next = nullptr;
+    // What markRow found for each file name, for one listing: a missing file costs a look
+    // through the whole folder.
+    mutable QHash<QString, QString> m_problems;
 };
 
 } // namespace corvidel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Due.h"
+#include "directory/Due.h"
 #include "platform/Fault.h"
 
 #include <QString>

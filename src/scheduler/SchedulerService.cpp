@@ -1,8 +1,10 @@
 #include "SchedulerService.h"
 
 #include "LedgerFile.h"
+#include "directory/SchDelivered.h"
 #include "platform/modGeneral.h"
 #include "protocol/Datagram.h"
+#include "protocol/MessageFileName.h"
 #include "protocol/Outgoing.h"
 #include "settings/modCorvidel.h"
 
@@ -104,14 +106,15 @@ int SchedulerService::start()
     connect(m_timerNotifier, &QSocketNotifier::activated, this, &SchedulerService::onTimer);
 
     m_watcher = new QFileSystemWatcher(this);
+    // A record may have been added for the minute that runs: each reading is also a due check.
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this] {
         readSchedule(QStringLiteral("the file changed"));
-        arm();
+        dueCheck();
     });
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
         if (scheduleChanged()) {
             readSchedule(QStringLiteral("the file appeared"));
-            arm();
+            dueCheck();
         }
     });
     readSchedule(QStringLiteral("start"));
@@ -227,7 +230,8 @@ void SchedulerService::dueCheck()
     if (now < since)
         since = now; // the clock was set back: the ledger keeps what is done from coming again
     if (isSchedulerPc()) {
-        const due::Check c = due::check(m_records, m_ledger, since, now, m_options.graceSecs);
+        due::Check c = due::check(m_records, m_ledger, since, now, m_options.graceSecs);
+        const bool recorded = claimShared(c, now);
         for (const due::Occurrence &o : c.missed) {
             m_ledger.done.insert(o.key, o.day);
             qCWarning(lcScheduler).noquote()
@@ -237,14 +241,21 @@ void SchedulerService::dueCheck()
                        .arg(m_options.graceSecs / 60);
         }
         // Remembered before it is sent: a crash in between loses a delivery, never repeats one.
+        // Once the data folder holds it, this host's ledger is only a cache, written after.
         for (const due::Occurrence &o : c.deliver)
             m_ledger.done.insert(o.key, o.day);
         m_ledger.checkedUpTo = now;
         m_ledger.prune(now.date());
-        if (const Fault f = ledger::save(m_ledgerPath, m_ledger))
-            qCWarning(lcScheduler).noquote() << "Cannot write the ledger:" << f.description;
+        const auto save = [this] {
+            if (const Fault f = ledger::save(m_ledgerPath, m_ledger))
+                qCWarning(lcScheduler).noquote() << "Cannot write the ledger:" << f.description;
+        };
+        if (!recorded)
+            save();
         for (const due::Occurrence &o : c.deliver)
             deliver(o);
+        if (recorded)
+            save();
     } else {
         m_ledger.checkedUpTo = now;
         if (const Fault f = ledger::save(m_ledgerPath, m_ledger))
@@ -253,11 +264,37 @@ void SchedulerService::dueCheck()
     arm();
 }
 
+bool SchedulerService::claimShared(due::Check &c, const QDateTime &now)
+{
+    if (c.deliver.isEmpty() && c.missed.isEmpty())
+        return false;
+    QList<due::Occurrence> already;
+    if (const Fault f = delivered::claim(m_st.gsDataPath, c, m_st.gsComputerName, now, already)) {
+        // Without the shared record this host's own ledger is all there is to go by.
+        qCWarning(lcScheduler).noquote()
+            << "Cannot record the deliveries in" << delivered::deliveredFilePath(m_st.gsDataPath)
+            << ", going by this host's ledger alone:" << f.description;
+        return false;
+    }
+    for (const due::Occurrence &o : already) {
+        m_ledger.done.insert(o.key, o.day);
+        qCInfo(lcScheduler).noquote() << "Already delivered" << describe(o) << ": the data folder says so";
+    }
+    return true;
+}
+
 void SchedulerService::deliver(const due::Occurrence &o)
 {
     const SchRec &r = o.entry.rec;
     const QString file = r.MsgFile;
-    if (!datagram::isPlainMessageFileName(file) || !QFileInfo(QDir(m_st.gsMsgPath).filePath(file)).isFile()) {
+    // Found as a case-blind share finds it; the datagram names the record's file as it stands.
+    if (!msgfile::isDeliverable(file)) {
+        qCWarning(lcScheduler).noquote() << "Skipped" << describe(o) << ": no datagram can name the message file"
+                                         << file;
+        return;
+    }
+    const QString onDisk = msgfile::findCaseBlind(m_st.gsMsgPath, file);
+    if (onDisk.isEmpty() || !QFileInfo(QDir(m_st.gsMsgPath).filePath(onDisk)).isFile()) {
         qCWarning(lcScheduler).noquote() << "Skipped" << describe(o) << ": the message file" << file
                                          << "is missing from" << m_st.gsMsgPath;
         return;
@@ -325,7 +362,7 @@ void SchedulerService::onDatagram(const QByteArray &bytes)
     if (d.schedulerPc() != m_st.gsComputerName)
         return;
     readSchedule(QStringLiteral("the scheduler query"));
-    arm();
+    dueCheck();
     const datagram::Built answer = datagram::sch(m_st.gsComputerName);
     if (answer)
         m_endpoint.sendToPort(answer.text, portNumber(m_st.gsPort));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Due.h"
+#include "directory/Due.h"
 #include "protocol/Endpoint.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
@@ -28,8 +28,10 @@ struct SchedulerOptions
 // shared one; nothing polls. At each due check it re-reads [Scheduler] PcName and delivers
 // only while that names this computer, so moving the setting never makes two services
 // deliver. The schedule file is read again on a "sch" query, on a local change, and when its
-// size or time stamp differ at a due check (a share reports no changes). What it delivered is
-// written to the ledger before it is sent, so a restart never delivers it again.
+// size or time stamp differ at a due check (a share reports no changes); each reading is a due
+// check too, so a record for the running minute goes out in it. What it delivers is claimed
+// in the data folder beside the schedule file and written to its own ledger before it is
+// sent, so neither a restart nor a move to another host delivers it again.
 class SchedulerService : public QObject
 {
     Q_OBJECT
@@ -55,6 +57,9 @@ private:
     bool scheduleChanged() const;
     void watchSchedule();
     void dueCheck();
+    // Keeps in `c` only what the data folder's record of deliveries lets this host claim;
+    // whether the record holds them (else this host's ledger is all there is).
+    bool claimShared(due::Check &c, const QDateTime &now);
     void deliver(const due::Occurrence &o);
     void arm();
     void onTimer();

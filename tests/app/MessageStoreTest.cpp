@@ -479,3 +479,47 @@ TEST(MessageStore, DoubleClickInsideALinkOpensIt)
     QTest::mouseDClick(form.c.rtfMsgIn->viewport(), Qt::LeftButton, {}, pointAt(1));
     EXPECT_EQ(opened.count(), 1);
 }
+
+TEST(MessageStore, ALowerCasedNameFindsTheFileAsACaseBlindShareWould)
+{
+    const struct
+    {
+        QStringList files; // written in this order, one second apart in modification time
+        QString listed;
+        QString shown; // the text of the file shown, or the expired text
+    } cases[] = {
+        {{QStringLiteral("FireDrill.rtf")}, QStringLiteral("firedrill.rtf"), QStringLiteral("FireDrill.rtf")},
+        // The exact name wins over a newer file that differs only in case.
+        {{QStringLiteral("FIREDRILL.rtf"), QStringLiteral("firedrill.rtf")},
+         QStringLiteral("firedrill.rtf"),
+         QStringLiteral("firedrill.rtf")},
+        {{QStringLiteral("firedrill.rtf"), QStringLiteral("FIREDRILL.rtf")},
+         QStringLiteral("firedrill.rtf"),
+         QStringLiteral("firedrill.rtf")},
+        // Several that match regardless of case: the last saved.
+        {{QStringLiteral("FireDrill.rtf"), QStringLiteral("FIREDRILL.RTF")},
+         QStringLiteral("firedrill.rtf"),
+         QStringLiteral("FIREDRILL.RTF")},
+        {{QStringLiteral("FIREDRILL.RTF"), QStringLiteral("FireDrill.rtf")},
+         QStringLiteral("firedrill.rtf"),
+         QStringLiteral("FireDrill.rtf")},
+        {{QStringLiteral("FireDrill2.rtf")}, QStringLiteral("firedrill.rtf"), kExpired},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.files.join(u' ').toStdString());
+        StoreForm form;
+        QDateTime stamp = QDateTime::currentDateTime().addSecs(-100);
+        for (const QString &f : c.files) {
+            form.writeMessage(f, f);
+            QFile file(QDir(form.st.gsMsgPath).filePath(f));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+            stamp = stamp.addSecs(1);
+        }
+        form.store->addEntry({QStringLiteral("20240325140509"), c.listed, QStringLiteral("admin"), {}, {}});
+        QSignalSpy finished(form.store.get(), &MessageStore::loadFinished);
+        form.store->LoadMsgFile();
+        ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }, 5000));
+        EXPECT_EQ(form.shown(), c.shown);
+    }
+}

@@ -341,6 +341,35 @@ TEST_F(SaveFile, OnlyPlainFileNamesAreTaken)
     }
 }
 
+TEST_F(SaveFile, NamesNoDatagramCanCarryAreRefusedWithAMessage)
+{
+    // "|" splits a datagram; blanks at the ends are trimmed by receivers; the others have no
+    // Windows-1252 byte.
+    for (const QString &typed : {QStringLiteral("fire|drill"), QStringLiteral(" drill"),
+                                 QStringLiteral("\u0141\u00F3d\u017A"), QStringLiteral("\u706B\u707E"),
+                                 QString(125, QLatin1Char('a'))}) {
+        SCOPED_TRACE(typed.toStdString());
+        st.gsMsgFile = QStringLiteral("earlier.rtf");
+        box.clear();
+        frmCorvidelSaveFile dialog(st, &main);
+        dialog.show();
+        dialog.txtFileName->setText(typed);
+        QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
+        ASSERT_EQ(box.shown().size(), 1);
+        EXPECT_EQ(box.shown()[0].text, QStringLiteral("A message file name cannot contain \"|\", blanks at its "
+                                                      "start or end, or characters other stations cannot read..."));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(st.gsMsgFile, QStringLiteral("earlier.rtf"));
+    }
+    // Windows-1252 letters and the euro sign are fine.
+    frmCorvidelSaveFile dialog(st, &main);
+    dialog.show();
+    dialog.txtFileName->setText(QStringLiteral("Br\u00FCcke \u20AC 124"));
+    QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(st.gsMsgFile, QStringLiteral("Br\u00FCcke \u20AC 124.rtf"));
+}
+
 TEST_F(SaveFile, AnExistingFileIsReplacedOnlyOnYesAndASentOneNever)
 {
     add(QStringLiteral("minutes.rtf"), rtf("Old"));

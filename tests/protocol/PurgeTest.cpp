@@ -2,6 +2,7 @@
 
 #include "protocol/Purge.h"
 #include "TestSupport.h"
+#include "directory/SchFile.h"
 #include "platform/ScriptedMessageBox.h"
 
 #include <QDir>
@@ -158,4 +159,36 @@ TEST(Purge, TheDateIsComparedAsTextWithoutLeadingZeros)
     }
     EXPECT_EQ(purge::cutoffFor(QDate(2024, 3, 25), 7), QStringLiteral("20240318"));
     EXPECT_EQ(purge::cutoffFor(QDate(2024, 3, 5), 7), QStringLiteral("20240227"));
+}
+
+TEST(Purge, AFileASchedulesNamesIsNeverPurged)
+{
+    PurgeStation station(k25th);
+    station.setRetention("7");
+    const QString weekly = QStringLiteral("20240101000000.rtf"); // an instant file a schedule sends
+    const QString drill = QStringLiteral("20240102 FireDrill.rtf");
+    const QString other = QStringLiteral("20240103000000.rtf");
+    for (const QString &name : {weekly, drill, other})
+        station.create(name);
+    SchEntry e{QStringLiteral("Daily"), {}, QStringLiteral("09:00"), QStringLiteral("Usr"),
+               QStringLiteral("admin"), weekly, {}};
+    QList<int> recNos;
+    ASSERT_FALSE(SchRecAdd(schFilePath(station.st.gsDataPath), schRecordsForEntry(e, {{1, QStringLiteral("alice")}}),
+                           recNos));
+    // Named in another letter case: a case-blind share finds it all the same.
+    e.msgFile = QStringLiteral("20240102 firedrill.rtf");
+    ASSERT_FALSE(SchRecAdd(schFilePath(station.st.gsDataPath), schRecordsForEntry(e, {{1, QStringLiteral("alice")}}),
+                           recNos));
+
+    const purge::Result result = purge::PurgeMsgFiles(station.st);
+    EXPECT_FALSE(result.fault.isError());
+    EXPECT_EQ(result.purged, QStringList{other});
+    EXPECT_EQ(station.remaining(), (QStringList{weekly, drill}));
+
+    // A schedule that cannot be read keeps everything.
+    station.create(other);
+    QFile::remove(schFilePath(station.st.gsDataPath));
+    ASSERT_TRUE(QDir().mkdir(schFilePath(station.st.gsDataPath)));
+    EXPECT_TRUE(purge::PurgeMsgFiles(station.st).purged.isEmpty());
+    EXPECT_EQ(station.remaining().size(), 3);
 }

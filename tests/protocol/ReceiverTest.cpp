@@ -474,3 +474,44 @@ TEST(Receiver, AnAlertSoundTheProgramFolderLacksIsTakenFromTheSite)
     }
     qputenv("XDG_DATA_DIRS", saved);
 }
+
+TEST(Receiver, ALaterDeliveryOfAListedFileIsANewArrival)
+{
+    // The same bytes each time, as a daily schedule sends them.
+    const QByteArray daily = "usr|pc07|admin|firedrill.rtf";
+    const struct
+    {
+        qint64 laterSecs;
+        bool newArrival;
+    } cases[] = {{0, false},
+                 {DuplicateWindowSecs, false},
+                 {DuplicateWindowSecs + 1, true},
+                 {24 * 3600, true},
+                 {-3600, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.laterSecs);
+        ScriptedMessageBox box;
+        QDateTime now = kNow;
+        Station st(box, Identity{QStringLiteral("pc07"), QStringLiteral("host07")}, [&now] { return now; });
+        st.gsUserName = QStringLiteral("pc07");
+        st.gsUsrWavFile = QStringLiteral("None");
+        st.gsNotifyMode = QStringLiteral("p");
+        MessageIndex index;
+        const Decision d1 = decide(st, ParsedDatagram::fromBytes(daily), index);
+        ASSERT_TRUE(std::holds_alternative<NewMessage>(d1));
+        index.add(std::get<NewMessage>(d1).entry);
+        now = kNow.addSecs(c.laterSecs);
+        const Decision d2 = decide(st, ParsedDatagram::fromBytes(daily), index);
+        if (!c.newArrival) {
+            EXPECT_TRUE(std::holds_alternative<Duplicate>(d2)) << describe(d2).toStdString();
+            continue;
+        }
+        const auto *again = std::get_if<NewMessage>(&d2);
+        ASSERT_NE(again, nullptr) << describe(d2).toStdString();
+        // Announced as any arrival is: a pop-up, the beep, the new stamp.
+        EXPECT_EQ(again->notify, NotifyMode::Popup);
+        EXPECT_TRUE(again->sound.beep);
+        EXPECT_EQ(again->entry.stamp, MessageIndex::stampOf(now));
+        EXPECT_EQ(again->entry.file, QStringLiteral("firedrill.rtf"));
+    }
+}

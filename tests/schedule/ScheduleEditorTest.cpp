@@ -10,8 +10,11 @@
 #include "settings/Station.h"
 #include "widgets/RecipientPicker.h"
 
+#include "widgets/ModalDriver.h"
 #include "TestSupport.h"
+#include "dialogs/frmCorvidelSaveFile.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +26,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -35,11 +40,6 @@
 #include <unistd.h>
 
 using namespace corvidel;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -86,6 +86,25 @@ protected:
         e.msgFile = file;
         QList<int> recNos;
         ASSERT_FALSE(SchRecAdd(schFilePath(dir.path()), schRecordsForEntry(e, {{1, to}}), recNos));
+    }
+
+    void addRecord(const QString &kind, const QString &time, const QString &file, const QString &date = {})
+    {
+        SchEntry e{kind, date, time, QStringLiteral("Usr"), QStringLiteral("admin"), file, {}};
+        QList<int> recNos;
+        ASSERT_FALSE(SchRecAdd(schFilePath(dir.path()), schRecordsForEntry(e, {{1, QStringLiteral("alice")}}),
+                               recNos));
+    }
+
+    // Chooses the message file, the first user and the kind, as a user clicks them.
+    void fillEntry(frmCorvidelSchedule &f, const QString &file, int kind)
+    {
+        for (QListWidgetItem *item : f.filMsgFile->findItems(file, Qt::MatchExactly))
+            item->setSelected(true);
+        f.picker->chooseList(1);
+        f.picker->lvSend->topLevelItem(0)->setSelected(true);
+        f.picker->lvSend_Click();
+        f.optSchTyp_Click(kind);
     }
 
     std::unique_ptr<frmCorvidelSchedule> open()
@@ -307,6 +326,186 @@ TEST_F(ScheduleEditorTest, UpdateWritesAShownDailySchedule)
     ASSERT_FALSE(SchRecDsp(schFilePath(dir.path()), 1, rec));
     EXPECT_EQ(rec.trimmed().Time, QStringLiteral("10:00 AM"));
     EXPECT_EQ(rec.trimmed().Schedule, QStringLiteral("Daily"));
+}
+
+TEST_F(ScheduleEditorTest, ARecordForTheRunningMinuteTellsTheSchedulerAtOnce)
+{
+    auto f = open();
+    ASSERT_EQ(schQueries(), 1);
+    // The default time is now (15:07): the service must hear of it within this minute.
+    fillEntry(*f, QStringLiteral("a.rtf"), 0);
+    box.answerNext(2);
+    f->cmdSchAdd->click();
+    EXPECT_EQ(schQueries(), 2);
+    // Another minute waits for the window to close.
+    fillEntry(*f, QStringLiteral("a.rtf"), 2);
+    f->txtHour->setText(QStringLiteral("04"));
+    box.answerNext(2);
+    f->cmdSchAdd->click();
+    EXPECT_EQ(schQueries(), 2);
+    QList<SchRecEntry> records;
+    ASSERT_FALSE(SchRecLst(schFilePath(dir.path()), records));
+    EXPECT_EQ(records.size(), 2);
+}
+
+TEST_F(ScheduleEditorTest, MidnightIsZeroInTwentyFourHourTime)
+{
+    st.gsTimeFormat = QStringLiteral("24hr");
+    auto f = open();
+    const struct
+    {
+        const char *before;
+        Qt::Key key;
+        const char *after;
+    } cases[] = {{"22", Qt::Key_Up, "23"}, {"23", Qt::Key_Up, "23"}, {"01", Qt::Key_Down, "00"},
+                 {"00", Qt::Key_Down, "00"}, {"00", Qt::Key_Up, "01"}};
+    for (const auto &c : cases) {
+        f->txtHour->setFocus();
+        f->txtHour->setText(QString::fromLatin1(c.before));
+        QTest::keyClick(f->txtHour, c.key);
+        EXPECT_EQ(f->txtHour->text(), QString::fromLatin1(c.after)) << c.before << " " << c.key;
+    }
+    f->txtHour->setText(QStringLiteral("00"));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(f->txtHour, &in);
+    EXPECT_EQ(f->vsSetTime->minimum(), 0);
+    EXPECT_EQ(f->vsSetTime->maximum(), 23);
+}
+
+TEST_F(ScheduleEditorTest, RecordsWhoseFileIsMissingOrUndeliverableAreMarked)
+{
+    corvidel::test::writeAll(st.gsMsgPath + QStringLiteral("/FireDrill.rtf"), "{\\rtf1 drill}");
+    corvidel::test::writeAll(st.gsMsgPath + QStringLiteral("/20261214101500.rtf"), "{\\rtf1 sent}");
+    const struct
+    {
+        QString file;
+        bool marked;
+    } cases[] = {
+        {QStringLiteral("a.rtf"), false},
+        {QStringLiteral("firedrill.rtf"), false}, // found as a case-blind share finds it
+        {QStringLiteral("gone.rtf"), true},
+        {QStringLiteral("fire|drill.rtf"), true},
+        {QStringLiteral("20261214101500.rtf"), true},
+    };
+    for (const auto &c : cases)
+        addRecord(QStringLiteral("Daily"), QStringLiteral("09:00 AM"), c.file);
+    auto f = open();
+    for (const auto &c : cases) {
+        const QList<QTreeWidgetItem *> rows = f->lvSchedule->findItems(c.file, Qt::MatchExactly, 7);
+        ASSERT_EQ(rows.size(), 1) << c.file.toStdString();
+        EXPECT_EQ(!rows.at(0)->data(7, frmCorvidelSchedule::ProblemRole).toString().isEmpty(), c.marked) << c.file.toStdString();
+        EXPECT_EQ(rows.at(0)->toolTip(7).isEmpty(), !c.marked) << c.file.toStdString();
+    }
+    EXPECT_EQ(f->lvSchedule->findItems(QStringLiteral("gone.rtf"), Qt::MatchExactly, 7).at(0)->toolTip(7),
+              QStringLiteral("The message file is missing: nothing is delivered."));
+}
+
+TEST_F(ScheduleEditorTest, AnInstantMessageFileIsNamedAsSuchAndSavedUnderANameOfItsOwn)
+{
+    const QString instant = QStringLiteral("20261214101500.rtf");
+    corvidel::test::writeAll(st.gsMsgPath + QLatin1Char('/') + instant, "{\\rtf1 Fire drill at ten}");
+    addRecord(QStringLiteral("Daily"), QStringLiteral("09:00 AM"), instant);
+    st.gsMsgFile = QStringLiteral("outgoing.rtf");
+    auto f = open();
+    // Left out of the file list unless asked for.
+    EXPECT_TRUE(f->filMsgFile->findItems(instant, Qt::MatchExactly).isEmpty());
+    EXPECT_FALSE(f->chkInstant->isChecked());
+    selectRecords(*f, {1});
+    EXPECT_TRUE(f->chkInstant->isChecked());
+    ASSERT_EQ(f->filMsgFile->selectedItems().size(), 1);
+    EXPECT_EQ(f->filMsgFile->selectedItems().at(0)->text(), instant);
+    EXPECT_EQ(f->txtPreview->toPlainText(), QStringLiteral("Fire drill at ten"));
+    EXPECT_FALSE(f->lblFileNote->isHidden());
+    EXPECT_TRUE(f->lblFileNote->text().contains(QStringLiteral("instant message file")));
+    ASSERT_FALSE(f->cmdSaveCopy->isHidden());
+
+    corvidel::test::onModal([](QWidget *w) {
+        auto *save = qobject_cast<frmCorvidelSaveFile *>(w);
+        ASSERT_NE(save, nullptr);
+        save->txtFileName->setText(QStringLiteral("Fire drill"));
+        save->cmdSave->click();
+    });
+    f->cmdSaveCopy->click();
+    EXPECT_EQ(corvidel::test::readAll(st.gsMsgPath + QStringLiteral("/Fire drill.rtf")),
+              "{\\rtf1 Fire drill at ten}");
+    EXPECT_EQ(st.gsMsgFile, QStringLiteral("outgoing.rtf")); // the outgoing editor's file is its own
+    EXPECT_TRUE(f->lblFileNote->isHidden());
+    ASSERT_EQ(f->filMsgFile->selectedItems().size(), 1);
+    EXPECT_EQ(f->filMsgFile->selectedItems().at(0)->text(), QStringLiteral("Fire drill.rtf"));
+    ASSERT_TRUE(f->cmdSchUpdate->isEnabled());
+    box.answerNext(2);
+    f->cmdSchUpdate->click();
+    SchRec rec;
+    ASSERT_FALSE(SchRecDsp(schFilePath(dir.path()), 1, rec));
+    EXPECT_EQ(rec.trimmed().MsgFile, QStringLiteral("Fire drill.rtf"));
+}
+
+TEST_F(ScheduleEditorTest, LabelsAWideEnoughTimeColumnAndAConfirmationThatSaysWhenAndToWhom)
+{
+    auto f = open();
+    EXPECT_EQ(f->lblDate->buddy(), f->txtDate);
+    EXPECT_EQ(f->lblTime->buddy(), f->txtHour);
+    EXPECT_FALSE(f->lblDate->text().isEmpty());
+    EXPECT_GT(f->lvSchedule->columnWidth(3),
+              f->lvSchedule->fontMetrics().horizontalAdvance(QStringLiteral("10:00 AM")));
+
+    fillEntry(*f, QStringLiteral("a.rtf"), 1);
+    f->txtHour->setText(QStringLiteral("09"));
+    f->txtMin->setText(QStringLiteral("30"));
+    f->txtAmPm->setText(QStringLiteral("AM"));
+    f->chkDay[1]->setChecked(true);
+    f->chkDay[5]->click();
+    box.answerNext(1); // No: nothing is written
+    f->cmdSchAdd->click();
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown().at(0).text,
+              QStringLiteral("Add this scheduled message...\r\ra.rtf\r\rEvery Mon, Fri at 09:30 AM\rTo: alice"));
+
+    f->cmdSchCancel_Click();
+    fillEntry(*f, QStringLiteral("a.rtf"), 0);
+    box.answerNext(1);
+    f->cmdSchAdd->click();
+    ASSERT_EQ(box.shown().size(), 2);
+    EXPECT_EQ(box.shown().at(1).text,
+              QStringLiteral("Add this scheduled message...\r\ra.rtf\r\rOnce on 12/14/2026 (Mon) at 03:07 PM\rTo: "
+                             "alice"));
+    QList<SchRecEntry> records;
+    ASSERT_FALSE(SchRecLst(schFilePath(dir.path()), records));
+    EXPECT_TRUE(records.isEmpty());
+}
+
+TEST_F(ScheduleEditorTest, TheNextDeliveriesAreThoseTheServiceComputes)
+{
+    corvidel::test::writeAll(st.gsMsgPath + QStringLiteral("/b.rtf"), "{\\rtf1 b}");
+    addRecord(QStringLiteral("Daily"), QStringLiteral("09:00 AM"), QStringLiteral("a.rtf"));
+    addRecord(QStringLiteral("Once"), QStringLiteral("10:00 AM"), QStringLiteral("b.rtf"),
+              QStringLiteral("12/16/2026"));
+    addRecord(QStringLiteral("Once"), QStringLiteral("10:00 AM"), QStringLiteral("gone.rtf"),
+              QStringLiteral("12/17/2026"));
+    addRecord(QStringLiteral("Once"), QStringLiteral("10:00 AM"), QStringLiteral("b.rtf"),
+              QStringLiteral("12/30/2026")); // beyond the seven days
+    auto f = open();
+    QTreeWidget *next = f->cmdNextDeliveries_Click();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isVisible());
+    // Now is Monday 14 December 2026, 15:07: the daily one from Tuesday to Monday next.
+    QStringList rows;
+    for (int i = 0; i < next->topLevelItemCount(); ++i)
+        rows << next->topLevelItem(i)->text(0) + QLatin1Char(' ') + next->topLevelItem(i)->text(3);
+    EXPECT_EQ(rows, (QStringList{
+                        QStringLiteral("Tue 12/15/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Wed 12/16/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Wed 12/16/2026 10:00 AM b.rtf"),
+                        QStringLiteral("Thu 12/17/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Thu 12/17/2026 10:00 AM gone.rtf"),
+                        QStringLiteral("Fri 12/18/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Sat 12/19/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Sun 12/20/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Mon 12/21/2026 09:00 AM a.rtf"),
+                    }));
+    // One that will not reach anyone says so.
+    EXPECT_FALSE(next->topLevelItem(4)->toolTip(3).isEmpty());
+    EXPECT_TRUE(next->topLevelItem(3)->toolTip(3).isEmpty());
 }
 
 } // namespace

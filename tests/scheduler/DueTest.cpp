@@ -1,4 +1,4 @@
-#include "scheduler/Due.h"
+#include "directory/Due.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,45 @@ TEST(Due, ATimeThatComesTwiceFallsDueOnce)
                                     utcMidnight.addSecs(3600 + 1900).toLocalTime(), 600);
     EXPECT_TRUE(c.deliver.isEmpty());
     EXPECT_TRUE(c.missed.isEmpty());
+}
+
+TEST(Due, ARecordAddedDuringItsOwnMinuteFallsDueInIt)
+{
+    const QList<SchRecEntry> records{
+        record(1, QStringLiteral("Once"), QStringLiteral("12:00"), QStringLiteral("12/14/2026"))};
+    const struct
+    {
+        QDateTime since; // the last check, before the record existed
+        QDateTime now;
+        bool deliver;
+    } cases[] = {
+        {local(2026, 12, 14, 12, 0, 0).addMSecs(5), local(2026, 12, 14, 12, 0, 40), true},
+        {local(2026, 12, 14, 12, 0, 40), local(2026, 12, 14, 12, 0, 59).addMSecs(999), true},
+        // Past its minute it is not new: an edit a minute late delivers nothing.
+        {local(2026, 12, 14, 12, 0, 50), local(2026, 12, 14, 12, 1, 0), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.now.toString(Qt::ISODateWithMs).toStdString());
+        const due::Check got = due::check(records, {}, c.since, c.now, 0);
+        EXPECT_EQ(recNos(got.deliver), c.deliver ? QList<int>{1} : QList<int>{});
+        EXPECT_TRUE(got.missed.isEmpty());
+    }
+}
+
+TEST(Due, TwentyFourHundredIsTheEndOfItsDay)
+{
+    // Monday 14 December 2026.
+    const QList<SchRecEntry> records{
+        record(1, QStringLiteral("Once"), QStringLiteral("24:00"), QStringLiteral("12/14/2026")),
+        record(2, QStringLiteral("Day"), QStringLiteral("24:00"), {}, QStringLiteral("Mon")),
+        record(3, QStringLiteral("Once"), QStringLiteral("00:00"), QStringLiteral("12/14/2026")),
+    };
+    EXPECT_EQ(due::occurrenceOn(records.at(0).rec, QDate(2026, 12, 14)), local(2026, 12, 15, 0, 0));
+    EXPECT_EQ(due::occurrenceOn(records.at(1).rec, QDate(2026, 12, 14)), local(2026, 12, 15, 0, 0));
+    EXPECT_EQ(due::occurrenceOn(records.at(2).rec, QDate(2026, 12, 14)), local(2026, 12, 14, 0, 0));
+    EXPECT_EQ(recNos(due::between(records, local(2026, 12, 14, 0, 1), local(2026, 12, 15, 0, 0))),
+              (QList<int>{1, 2}));
+    EXPECT_EQ(due::next(records, local(2026, 12, 14, 12, 0)), local(2026, 12, 15, 0, 0));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "directory/SchDelivered.h"
 #include "directory/SchFile.h"
 #include "platform/Identity.h"
 #include "platform/modGeneral.h"
@@ -6,6 +7,7 @@
 #include "protocol/Endpoint.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -239,6 +241,8 @@ TEST_F(Service, WhatFellDueWhileItWasDownIsDeliveredWithinTheGraceElseLogged)
         SCOPED_TRACE(c.restartMinute);
         stop();
         QDir(state).removeRecursively();
+        // What was delivered is also kept in the data folder.
+        QFile::remove(delivered::deliveredFilePath(data));
         received.clear();
         start(local(2026, 12, 14, 11, 50));
         ASSERT_TRUE(answered()) << log.toStdString();

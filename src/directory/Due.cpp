@@ -81,6 +81,11 @@ QDateTime occurrenceOn(const SchRec &rec, QDate day)
     const QTime time = recordTime(rec.Time);
     if (!time.isValid())
         return {};
+    // "24:00" is the end of the day, the midnight after it.
+    if (rec.Time.trimmed().startsWith(QLatin1String("24:"))) {
+        const QDateTime at(day.addDays(1), time);
+        return at.isValid() ? at : QDateTime();
+    }
     // A local time the clocks skip: the first whole minute after it that exists.
     for (int m = 0; m < 24 * 60; ++m) {
         const QTime t = time.addSecs(60 * m);
@@ -144,11 +149,15 @@ Check check(const QList<SchRecEntry> &records, const Ledger &ledger, const QDate
 {
     Check out;
     const QDateTime oldest = now.addDays(-kLookBackDays);
-    const QDateTime from = since.isValid() && oldest < since ? since : oldest;
+    QDateTime from = since.isValid() && oldest < since ? since : oldest;
+    // A record added or changed during its own due minute still falls due in that minute.
+    const QDateTime minuteStart = now.addMSecs(-(qint64(now.time().second()) * 1000 + now.time().msec()));
+    if (minuteStart <= from)
+        from = minuteStart.addMSecs(-1);
     for (const Occurrence &o : between(records, from, now)) {
         if (ledger.done.contains(o.key))
             continue;
-        if (o.at.secsTo(now) <= graceSecs)
+        if (o.at.secsTo(now) <= graceSecs || minuteStart <= o.at)
             out.deliver << o;
         else
             out.missed << o;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "directory/SchFile.h"
+#include "SchFile.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,8 +19,8 @@
 // occurrence by record and day, never by instant.
 namespace corvidel::due {
 
-// The time of day a Time field holds, "hh:mm AM", "hh:mm PM" or "hh:mm" (24:mm is midnight);
-// an invalid time when it holds none of these.
+// The time of day a Time field holds, "hh:mm AM", "hh:mm PM" or "hh:mm"; an invalid time when
+// it holds none of these. "24:mm" reads as 00:mm: the occurrence is at the end of its day.
 QTime recordTime(const QString &timeField);
 
 // The record's occurrence on local day `day`, or an invalid QDateTime when it has none then.
@@ -55,7 +55,9 @@ struct Check
 };
 
 // The occurrences after `since` up to `now` not yet in the ledger, oldest first: delivered when
-// at most graceSecs old, else missed. Looks back at most a week.
+// at most graceSecs old or in the minute `now` is in, else missed. Looks back at most a week,
+// and always to the start of the current minute, so that a record added or changed during its
+// own due minute is still delivered in it.
 Check check(const QList<SchRecEntry> &records, const Ledger &ledger, const QDateTime &since,
             const QDateTime &now, qint64 graceSecs);
 
