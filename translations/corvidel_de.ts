@@ -550,6 +550,66 @@
         <source>Not sent: %1; the journal says why.</source>
         <translation>Nicht gesendet: %1; das Journal nennt den Grund.</translation>
     </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht.</translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile, and its place now holds the profile &quot;%2&quot;.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht; an seiner Stelle steht jetzt das Profil „%2“.</translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was changed at another console or by its own station meanwhile.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole oder von seiner eigenen Station geändert.</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The list now shows the profiles as they are.</source>
+        <translation>Es wurde nichts gespeichert. Die Liste zeigt jetzt die Profile, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Another console renamed these groups meanwhile; nothing was saved:</source>
+        <translation>Eine andere Konsole hat diese Gruppen inzwischen umbenannt; es wurde nichts gespeichert:</translation>
+    </message>
+    <message>
+        <source>no name</source>
+        <translation>kein Name</translation>
+    </message>
+    <message>
+        <source>Group %1: %2 is now %3</source>
+        <translation>Gruppe %1: %2 heißt jetzt %3</translation>
+    </message>
+    <message>
+        <source>The page now shows the groups as they are.</source>
+        <translation>Die Seite zeigt jetzt die Gruppen, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>The control character %1 in &quot;%2&quot; cannot be stored in a name.</source>
+        <translation>Das Steuerzeichen %1 in „%2“ kann in einem Namen nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The character &quot;%1&quot; (%2) in &quot;%3&quot; cannot be stored: the shared files hold only the Western European characters of Windows-1252.</source>
+        <translation>Das Zeichen „%1“ (%2) in „%3“ kann nicht gespeichert werden: die gemeinsamen Dateien fassen nur die westeuropäischen Zeichen von Windows-1252.</translation>
+    </message>
+    <message>
+        <source>A login cannot hold the character &quot;|&quot;: it separates the fields of every message sent, so nothing could reach &quot;%1&quot;.</source>
+        <translation>Ein Anmeldename kann das Zeichen „|“ nicht enthalten: es trennt die Felder jeder gesendeten Nachricht, sodass nichts „%1“ erreichen könnte.</translation>
+    </message>
+    <message>
+        <source>The data files could not all be backed up in the shared Corvidel\backup folder.</source>
+        <translation>Die Datendateien konnten nicht alle im gemeinsamen Ordner Corvidel\backup gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Copied:</source>
+        <translation>Kopiert:</translation>
+    </message>
+    <message>
+        <source>The backup counter was not moved on: the next backup makes this generation again.</source>
+        <translation>Der Sicherungszähler wurde nicht weitergezählt: die nächste Sicherung legt diese Generation erneut an.</translation>
+    </message>
+    <message>
+        <source>A password of blanks only cannot be used.</source>
+        <translation>Ein Passwort nur aus Leerzeichen kann nicht verwendet werden.</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -661,6 +721,17 @@
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::frmCorvidelPassword</name>
+    <message>
+        <source>The system password stored in CorvidelSys.ini is damaged: it is no password hash this program makes, or it asks for far more work than one. The console stays shut.<byte value="xd"/><byte value="xd"/>To set a new password, remove the Password line of the [Main] section from CorvidelSys.ini in the shared data folder; the console then opens without one.</source>
+        <translation>Das in CorvidelSys.ini gespeicherte Systemkennwort ist beschädigt: Es ist kein Kennwort-Hash, wie ihn dieses Programm erzeugt, oder er verlangt weit mehr Rechenarbeit als einer davon. Die Konsole bleibt geschlossen.<byte value="xd"/><byte value="xd"/>Um ein neues Kennwort festzulegen, entfernen Sie die Zeile Password im Abschnitt [Main] der CorvidelSys.ini im freigegebenen Datenordner; die Konsole öffnet sich dann ohne Kennwort.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
     </message>
 </context>
 <context>
@@ -939,6 +1010,10 @@
         <source>the scheduler PC</source>
         <translation>der Zeitplaner-PC</translation>
     </message>
+    <message>
+        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <translation>Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSndMsg</name>
@@ -1165,6 +1240,10 @@
         <source>Words the character speaks</source>
         <translation>Worte, die die Figur spricht</translation>
     </message>
+    <message>
+        <source>The backup counter could not be written: %1</source>
+        <translation>Der Sicherungszähler konnte nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelUsrDefaults</name>
@@ -1201,6 +1280,13 @@
     <message>
         <source>Only web and mail links of a message can be opened:</source>
         <translation>Aus einer Nachricht lassen sich nur Web- und E-Mail-Links öffnen:</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::richtext</name>
+    <message>
+        <source>This message is too large to be shown: &quot;%1&quot; holds %2, and a message is shown up to %3. The file is in the shared Messages folder.</source>
+        <translation>Diese Nachricht ist zu groß zum Anzeigen: „%1“ umfasst %2, und eine Nachricht wird bis %3 angezeigt. Die Datei liegt im gemeinsamen Ordner Messages.</translation>
     </message>
 </context>
 <context>

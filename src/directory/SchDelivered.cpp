@@ -55,7 +55,7 @@ Fault claim(const QString &dataPath, due::Check &c, const QString &host, const Q
     if (c.deliver.isEmpty() && c.missed.isEmpty())
         return {};
     // The schedule file's lock: every scheduler host and editor of the site takes the same one.
-    const RecordFile schedule(schFilePath(dataPath), SchRec::Size,
+    const RecordFile schedule(schFilePath(dataPath), SchRec::Size, SchRec::MaxRecords,
                               [](int n) { return SchRec::freeRecord(n).toBytes(); });
     return schedule.locked([&]() -> Fault {
         QHash<QString, QDate> done;
