@@ -264,9 +264,14 @@ TEST_F(Service, ATimeTheClocksSkipIsDeliveredAtTheFirstMinuteAfterIt)
     add(QStringLiteral("Daily"), QStringLiteral("02:30 AM"), QStringLiteral("a.rtf"));
     // 28 March 2027: 02:00 winter time is followed by 03:00 summer time.
     start(local(2027, 3, 28, 1, 59, 60 - kLead));
-    ASSERT_TRUE(waitFor([&] { return count(QStringLiteral("usr|alice|admin|a.rtf")) == 1; }, 30000))
+    // The delivery's log line may come after its datagram.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return count(QStringLiteral("usr|alice|admin|a.rtf")) == 1 &&
+                   log.contains(QStringLiteral("due 2027-03-28 03:00 CEST"));
+        },
+        30000))
         << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("due 2027-03-28 03:00 CEST"))) << log.toStdString();
 }
 
 TEST_F(Service, ATimeThatComesTwiceIsDeliveredOnce)
