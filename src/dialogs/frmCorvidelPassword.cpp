@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -24,6 +25,14 @@ frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
     txtPassword = ui->txtPassword;
     cmdAccept = ui->cmdAccept;
     cmdCancel = ui->cmdCancel;
+    // Said in words, not only by the selected text: the password was wrong.
+    lblWrong = new QLabel(tr("Wrong password. Try again."), this);
+    lblWrong->setObjectName(QStringLiteral("lblWrong"));
+    lblWrong->setTextFormat(Qt::PlainText);
+    lblWrong->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblWrong->hide();
+    ui->layPassword->insertWidget(1, lblWrong);
+    connect(txtPassword, &QLineEdit::textEdited, lblWrong, &QWidget::hide);
     connect(cmdAccept, &QPushButton::clicked, this, &frmCorvidelPassword::cmdAccept_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCorvidelPassword::cmdCancel_Click);
     Form_Load();
@@ -53,6 +62,7 @@ void frmCorvidelPassword::cmdAccept_Click()
     if (m_accepting)
         return;
     if (!modCorvidel::PasswordMatches(st, txtPassword->text())) {
+        lblWrong->show();
         txtPassword->selectAll();
         txtPassword->setFocus(Qt::OtherFocusReason);
         return;

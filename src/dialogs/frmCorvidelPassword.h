@@ -34,6 +34,7 @@ public:
     QLineEdit *txtPassword = nullptr;
     QPushButton *cmdAccept = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QLabel *lblWrong = nullptr;
 
     void cmdAccept_Click();
     void cmdCancel_Click();
