@@ -21,10 +21,10 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -321,8 +321,7 @@ bool frmCorvidelSystem::hasUnsavedEdits() const
 
 void frmCorvidelSystem::closeAsked()
 {
-    if (hasUnsavedEdits() &&
-        askQuestion(tr("Close the console? The changes not yet updated are lost.")) != 2)
+    if (hasUnsavedEdits() && askQuestion(tr("Close the console? The changes not yet updated are lost.")) != 2)
         return;
     done(QDialog::Rejected);
 }
@@ -881,7 +880,8 @@ void frmCorvidelSystem::buildSystemPage()
     fraNoPassword->setFrameShape(QFrame::StyledPanel);
     {
         auto *row = new QHBoxLayout(fraNoPassword);
-        auto *text = new QLabel(tr("No system password is set: anyone can open this console."), fraNoPassword);
+        auto *text =
+            new QLabel(tr("No system password is set: anyone can open this console."), fraNoPassword);
         text->setObjectName(QStringLiteral("lblNoPassword"));
         text->setWordWrap(true);
         auto *set = new QPushButton(tr("Set a Password"), fraNoPassword);

@@ -6,9 +6,9 @@
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QTimer>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVariantMap>
 
 namespace corvidel {
@@ -41,8 +41,8 @@ bool StationTray::nativeEventFilter(const QByteArray &eventType, void *message, 
 {
     // xcb_generic_event_t begins with its response type; 33 is XCB_CLIENT_MESSAGE.
     constexpr quint8 clientMessage = 33;
-    if (eventType == "xcb_generic_event_t" && (static_cast<const quint8 *>(message)[0] & 0x7f) == clientMessage &&
-        !m_checkQueued) {
+    if (eventType == "xcb_generic_event_t" &&
+        (static_cast<const quint8 *>(message)[0] & 0x7f) == clientMessage && !m_checkQueued) {
         m_checkQueued = true;
         QTimer::singleShot(0, this, [this] {
             m_checkQueued = false;

@@ -4,11 +4,11 @@
 
 #include "Activation.h"
 #include "Agent.h"
-#include "platform/AgentFolders.h"
 #include "EditorCommands.h"
 #include "MessageStore.h"
-#include "protocol/ReceivedList.h"
 #include "StationTray.h"
+#include "platform/AgentFolders.h"
+#include "protocol/ReceivedList.h"
 
 #include "admin/frmCorvidelSystem.h"
 #include "dialogs/frmCorvidelAbout.h"
@@ -31,16 +31,16 @@
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSpacerItem>
@@ -731,24 +731,33 @@ void frmCorvidel::buildTrayMenu(bool admin)
     m_trayMenu->addAction(tr("&Open Corvidel"), this, &frmCorvidel::trayIcon_Click)
         ->setObjectName(QStringLiteral("mnuTrayOpen"));
     if (admin) {
-        m_trayMenu->addAction(tr("&Send Message..."), this, [this] {
-            trayIcon_Click();
-            if (rtfMsgOut->toPlainText().trimmed().isEmpty())
-                rtfMsgOut->setFocus(Qt::OtherFocusReason);
-            else
-                cmdSend_Click();
-        })->setObjectName(QStringLiteral("mnuTraySend"));
+        m_trayMenu
+            ->addAction(tr("&Send Message..."), this,
+                        [this] {
+                            trayIcon_Click();
+                            if (rtfMsgOut->toPlainText().trimmed().isEmpty())
+                                rtfMsgOut->setFocus(Qt::OtherFocusReason);
+                            else
+                                cmdSend_Click();
+                        })
+            ->setObjectName(QStringLiteral("mnuTraySend"));
     }
-    m_trayMenu->addAction(tr("&About Corvidel"), this, [this] {
-        frmCorvidelAbout about(st, this);
-        about.exec();
-    })->setObjectName(QStringLiteral("mnuTrayAbout"));
+    m_trayMenu
+        ->addAction(tr("&About Corvidel"), this,
+                    [this] {
+                        frmCorvidelAbout about(st, this);
+                        about.exec();
+                    })
+        ->setObjectName(QStringLiteral("mnuTrayAbout"));
     if (admin) {
         m_trayMenu->addSeparator();
-        m_trayMenu->addAction(tr("&Quit"), this, [this] {
-            st.gbAppClose = true;
-            close();
-        })->setObjectName(QStringLiteral("mnuTrayQuit"));
+        m_trayMenu
+            ->addAction(tr("&Quit"), this,
+                        [this] {
+                            st.gbAppClose = true;
+                            close();
+                        })
+            ->setObjectName(QStringLiteral("mnuTrayQuit"));
     }
     m_tray->setContextMenu(m_trayMenu);
 }

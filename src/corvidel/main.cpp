@@ -76,8 +76,8 @@ bool answersWithoutDisplay(int argc, char **argv)
     o.addTo(parser);
     if (!parser.parse(args))
         return true;
-    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))
-           || parser.isSet(QStringLiteral("version"));
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+           parser.isSet(QStringLiteral("version"));
 }
 
 int answerWithoutDisplay(int argc, char **argv)

@@ -45,8 +45,6 @@ frmCorvidelMsgBox::frmCorvidelMsgBox(MsgBoxBlock &block, const MsgBoxOwners &own
         // Enter and Space press the button that has the focus, as in every desktop dialog.
         cmdMsgBox[k]->setAutoDefault(true);
     }
-    // The holder only carries the text for screen readers; Tab walks the buttons.
-    txtSetFocus->setFocusPolicy(Qt::NoFocus);
 
     Form_Load();
 }

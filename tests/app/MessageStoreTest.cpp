@@ -517,9 +517,9 @@ TEST(MessageStore, ReceivedMessagesAreListedAgainAfterARestart)
         f.writeMessage(fileNo(k), QStringLiteral("message %1").arg(k));
         f.store->listNewMessage(arrival(k, k == 3));
     }
-    f.store->purge(fileNo(2));          // a "pur" while running
-    f.store->cmdMsgBwd_Click();         // on message 4
-    f.store->cmdMsgDelete_Click();      // deleted by the user
+    f.store->purge(fileNo(2));                               // a "pur" while running
+    f.store->cmdMsgBwd_Click();                              // on message 4
+    f.store->cmdMsgDelete_Click();                           // deleted by the user
     QFile::remove(QDir(f.st.gsMsgPath).filePath(fileNo(5))); // purged while the station was off
 
     restart(f);
@@ -576,7 +576,11 @@ TEST(MessageStore, TheKeptListIsBoundedAndTakesOnlyItsOwnFile)
         const char *name;
         std::function<void()> plant;
     } rows[] = {
-        {"link", [&] { QFile::remove(path); QFile::link(elsewhere, path); }},
+        {"link",
+         [&] {
+             QFile::remove(path);
+             QFile::link(elsewhere, path);
+         }},
         {"too big", [&] { corvidel::test::writeAll(path, good + QByteArray(received::MaxFileBytes, 'x')); }},
         {"not ours", [&] { corvidel::test::writeAll(path, good.mid(good.indexOf('\n') + 1)); }},
     };

@@ -20,8 +20,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include <QTest>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>

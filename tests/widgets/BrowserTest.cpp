@@ -291,7 +291,8 @@ TEST(ManualPage, TheSitesPageThenTheInstalledManualThenNothing)
     const QString installedManual = root.filePath(QStringLiteral("usr/share/doc/corvidel/corvidel.html"));
     const QString buildApp = root.filePath(QStringLiteral("build/bin/"));
     const QString buildManual = root.filePath(QStringLiteral("build/bin/doc/corvidel.html"));
-    for (const QString &folder : {data, installedApp, QFileInfo(installedManual).path(), QFileInfo(buildManual).path()})
+    for (const QString &folder :
+         {data, installedApp, QFileInfo(installedManual).path(), QFileInfo(buildManual).path()})
         QDir().mkpath(folder);
     EXPECT_EQ(modGeneral::manualPage(data, installedApp), QString());
     test::writeAll(installedManual, "<html></html>");

@@ -206,8 +206,8 @@ class MsgBoxKeys : public MsgBox, public testing::WithParamInterface<KeyRow>
 TEST_P(MsgBoxKeys, PressTheFocusedButtonAndTheCallersPointerComesBack)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    MsgBoxBlock b = block(QStringLiteral("Delete this file..."), QStringLiteral("&No"),
-                          QStringLiteral("&Yes"), {}, 1);
+    MsgBoxBlock b =
+        block(QStringLiteral("Delete this file..."), QStringLiteral("&No"), QStringLiteral("&Yes"), {}, 1);
     const KeyRow &row = GetParam();
     const int answer = exec(b, [&row](frmCorvidelMsgBox *box) {
         EXPECT_TRUE(test::waitFor([box] { return box->focusWidget() == box->cmdMsgBox[1]; }));
