@@ -384,6 +384,10 @@
         <source>Selects the first name in the list that starts with what is typed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Find a name</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::StartUp</name>
@@ -407,10 +411,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unload Corvidel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Force Log-Off</source>
         <translation type="unfinished"></translation>
     </message>
@@ -423,19 +423,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Shell App</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Play Wav</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Send Dialog Message Box</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send MS Agent Message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -550,6 +538,22 @@
         <source>Not sent: %1; the journal says why.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Quit Corvidel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play Sound</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Talking Character Message</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -613,6 +617,26 @@
         <source>Outgoing Message - Sent</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Open Corvidel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Send Message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About Corvidel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Corvidel manual is not installed on this computer...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelAbout</name>
@@ -660,6 +684,13 @@
     </message>
     <message>
         <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::frmCorvidelPassword</name>
+    <message>
+        <source>Wrong password. Try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -955,10 +986,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show most recent message 1st</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scheduler Pc</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1004,10 +1031,6 @@
     </message>
     <message>
         <source>Small Form Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UDP Socket</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1080,6 +1103,34 @@
     </message>
     <message>
         <source>Words the character speaks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find a login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the console? The changes not yet updated are lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No system password is set: anyone can open this console.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set a Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the newest message first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP Port</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1339,14 +1390,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> Sent Current Message </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent Current Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1504,6 +1547,22 @@
     </message>
     <message>
         <source>Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Send Current Message </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Current Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

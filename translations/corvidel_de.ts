@@ -384,6 +384,10 @@
         <source>Selects the first name in the list that starts with what is typed</source>
         <translation>Wählt den ersten Namen der Liste, der mit dem Eingegebenen beginnt</translation>
     </message>
+    <message>
+        <source>Find a name</source>
+        <translation>Namen suchen</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::StartUp</name>
@@ -407,10 +411,6 @@
         <translation>Datei nicht gefunden</translation>
     </message>
     <message>
-        <source>Unload Corvidel</source>
-        <translation>Corvidel beenden</translation>
-    </message>
-    <message>
         <source>Force Log-Off</source>
         <translation>Abmelden erzwingen</translation>
     </message>
@@ -423,20 +423,8 @@
         <translation>Herunterfahren erzwingen</translation>
     </message>
     <message>
-        <source>Shell App</source>
-        <translation>Programm starten</translation>
-    </message>
-    <message>
-        <source>Play Wav</source>
-        <translation>Wav abspielen</translation>
-    </message>
-    <message>
         <source>Send Dialog Message Box</source>
         <translation>Meldungsfenster senden</translation>
-    </message>
-    <message>
-        <source>Send MS Agent Message</source>
-        <translation>Nachricht der Figur senden</translation>
     </message>
     <message>
         <source>Perform the function...</source>
@@ -550,6 +538,22 @@
         <source>Not sent: %1; the journal says why.</source>
         <translation>Nicht gesendet: %1; das Journal nennt den Grund.</translation>
     </message>
+    <message>
+        <source>Quit Corvidel</source>
+        <translation>Corvidel beenden</translation>
+    </message>
+    <message>
+        <source>Run Program</source>
+        <translation>Programm starten</translation>
+    </message>
+    <message>
+        <source>Play Sound</source>
+        <translation>Klang abspielen</translation>
+    </message>
+    <message>
+        <source>Talking Character Message</source>
+        <translation>Nachricht der sprechenden Figur</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -613,6 +617,26 @@
         <source>Outgoing Message - Sent</source>
         <translation>Ausgehende Nachricht - Gesendet</translation>
     </message>
+    <message>
+        <source>&amp;Open Corvidel</source>
+        <translation>Corvidel ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Send Message...</source>
+        <translation>Nachricht &amp;senden...</translation>
+    </message>
+    <message>
+        <source>&amp;About Corvidel</source>
+        <translation>Ü&amp;ber Corvidel</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>Corvidel b&amp;eenden</translation>
+    </message>
+    <message>
+        <source>The Corvidel manual is not installed on this computer...</source>
+        <translation>Das Corvidel-Handbuch ist auf diesem Computer nicht installiert...</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelAbout</name>
@@ -661,6 +685,13 @@
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::frmCorvidelPassword</name>
+    <message>
+        <source>Wrong password. Try again.</source>
+        <translation>Falsches Passwort. Bitte noch einmal versuchen.</translation>
     </message>
 </context>
 <context>
@@ -955,10 +986,6 @@
         <translation>Aufbewahrungstage</translation>
     </message>
     <message>
-        <source>Show most recent message 1st</source>
-        <translation>Neueste Nachricht zuerst zeigen</translation>
-    </message>
-    <message>
         <source>Scheduler Pc</source>
         <translation>Zeitplaner-PC</translation>
     </message>
@@ -1005,10 +1032,6 @@
     <message>
         <source>Small Form Size</source>
         <translation>Kleines Fenster</translation>
-    </message>
-    <message>
-        <source>UDP Socket</source>
-        <translation>UDP-Socket</translation>
     </message>
     <message>
         <source>Shared Network Folder</source>
@@ -1081,6 +1104,34 @@
     <message>
         <source>Words the character speaks</source>
         <translation>Worte, die die Figur spricht</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Find a login</source>
+        <translation>Anmeldenamen suchen</translation>
+    </message>
+    <message>
+        <source>Close the console? The changes not yet updated are lost.</source>
+        <translation>Die Konsole schließen? Die noch nicht übernommenen Änderungen gehen verloren.</translation>
+    </message>
+    <message>
+        <source>No system password is set: anyone can open this console.</source>
+        <translation>Es ist kein Systempasswort gesetzt: Jeder kann diese Konsole öffnen.</translation>
+    </message>
+    <message>
+        <source>Set a Password</source>
+        <translation>Passwort setzen</translation>
+    </message>
+    <message>
+        <source>Show the newest message first</source>
+        <translation>Neueste Nachricht zuerst zeigen</translation>
+    </message>
+    <message>
+        <source>UDP Port</source>
+        <translation>UDP-Port</translation>
     </message>
 </context>
 <context>
@@ -1339,14 +1390,6 @@
         <translation>Leeren</translation>
     </message>
     <message>
-        <source> Sent Current Message </source>
-        <translation> Aktuelle Nachricht senden </translation>
-    </message>
-    <message>
-        <source>Sent Current Message</source>
-        <translation>Aktuelle Nachricht senden</translation>
-    </message>
-    <message>
         <source>Send</source>
         <translation>Senden</translation>
     </message>
@@ -1505,6 +1548,22 @@
     <message>
         <source>Messages</source>
         <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source> Send Current Message </source>
+        <translation> Aktuelle Nachricht senden </translation>
+    </message>
+    <message>
+        <source>Send Current Message</source>
+        <translation>Aktuelle Nachricht senden</translation>
+    </message>
+    <message>
+        <source>&amp;Message</source>
+        <translation>&amp;Nachricht</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>Corvidel b&amp;eenden</translation>
     </message>
 </context>
 <context>

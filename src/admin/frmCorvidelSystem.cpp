@@ -114,6 +114,7 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
     fraUsrSetup = ui->fraUsrSetup;
     fraControl = ui->fraControl;
     txtFind = ui->txtFind;
+    txtFind->setPlaceholderText(tr("Find a login"));
     lvUsr = ui->lvUsr;
     lblUsrRecCnt = ui->lblUsrRecCnt;
     lblUsr = ui->lblUsr;

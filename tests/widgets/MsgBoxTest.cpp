@@ -214,8 +214,9 @@ TEST_P(MsgBoxKeys, PressTheFocusedButtonAndTheCallersPointerComesBack)
         EXPECT_FALSE(box->rect().intersects(box->txtSetFocus->geometry())) << "out of sight";
         const QCursor *pointer = QApplication::overrideCursor();
         EXPECT_TRUE(pointer && pointer->shape() == Qt::ArrowCursor) << "the arrow while the box waits";
+        // The box's own focus: a loaded machine may not have made the box the active window yet.
         for (Qt::Key key : row.keys)
-            QTest::keyClick(QApplication::focusWidget(), key);
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
         if (!test::waitFor([box] { return !box->isVisible(); })) {
             ADD_FAILURE() << "the keys did not answer";
             box->reject();
