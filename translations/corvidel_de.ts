@@ -887,6 +887,10 @@
         <source>Message file</source>
         <translation>Nachrichtendatei</translation>
     </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSndMsg</name>

@@ -48,6 +48,7 @@ public:
     QPushButton *cmdSchUpdate = nullptr;
     QPushButton *cmdSchDelete = nullptr;
     QPushButton *cmdSchCancel = nullptr;
+    QPushButton *cmdSchClose = nullptr;
     QLabel *lblSchMsg = nullptr;
 
     // The scheduler answered.
