@@ -384,6 +384,10 @@
         <source>Selects the first name in the list that starts with what is typed</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Find a name</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::StartUp</name>
@@ -407,10 +411,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unload Corvidel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Force Log-Off</source>
         <translation type="unfinished"></translation>
     </message>
@@ -423,19 +423,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Shell App</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Play Wav</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Send Dialog Message Box</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send MS Agent Message</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -551,63 +539,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile.</source>
+        <source>Quit Corvidel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile, and its place now holds the profile &quot;%2&quot;.</source>
+        <source>Run Program</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The user profile &quot;%1&quot; was changed at another console or by its own station meanwhile.</source>
+        <source>Play Sound</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Nothing was saved. The list now shows the profiles as they are.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another console renamed these groups meanwhile; nothing was saved:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group %1: %2 is now %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The page now shows the groups as they are.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The control character %1 in &quot;%2&quot; cannot be stored in a name.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The character &quot;%1&quot; (%2) in &quot;%3&quot; cannot be stored: the shared files hold only the Western European characters of Windows-1252.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A login cannot hold the character &quot;|&quot;: it separates the fields of every message sent, so nothing could reach &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The data files could not all be backed up in the shared Corvidel\backup folder.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copied:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The backup counter was not moved on: the next backup makes this generation again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A password of blanks only cannot be used.</source>
+        <source>Talking Character Message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -673,6 +617,26 @@
         <source>Outgoing Message - Sent</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Open Corvidel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Send Message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About Corvidel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Corvidel manual is not installed on this computer...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelAbout</name>
@@ -726,11 +690,7 @@
 <context>
     <name>corvidel::frmCorvidelPassword</name>
     <message>
-        <source>The system password stored in CorvidelSys.ini is damaged: it is no password hash this program makes, or it asks for far more work than one. The console stays shut.<byte value="xd"/><byte value="xd"/>To set a new password, remove the Password line of the [Main] section from CorvidelSys.ini in the shared data folder; the console then opens without one.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
+        <source>Wrong password. Try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -762,10 +722,6 @@
     </message>
     <message>
         <source>&amp;Yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>A message file name cannot contain &quot;|&quot;, blanks at its start or end, or characters other stations cannot read...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -932,86 +888,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Sho&amp;w instant message files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preview of the message file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sa&amp;ve a Copy As...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Next Deliveries...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Da&amp;te:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>T&amp;ime:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The message file is missing: nothing is delivered.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>An instant message file: save it under a name of its own.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Once on %1 (%2) at %3</source>
-        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every %1 at %2</source>
-        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Daily at %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>To: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Next Deliveries</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deliveries of the next seven days</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>When</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
-        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the scheduler PC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1113,10 +990,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show most recent message 1st</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scheduler Pc</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1162,10 +1035,6 @@
     </message>
     <message>
         <source>Small Form Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UDP Socket</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1241,7 +1110,31 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The backup counter could not be written: %1</source>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find a login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close the console? The changes not yet updated are lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No system password is set: anyone can open this console.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set a Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the newest message first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP Port</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1279,13 +1172,6 @@
     </message>
     <message>
         <source>Only web and mail links of a message can be opened:</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>corvidel::richtext</name>
-    <message>
-        <source>This message is too large to be shown: &quot;%1&quot; holds %2, and a message is shown up to %3. The file is in the shared Messages folder.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1508,14 +1394,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source> Sent Current Message </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent Current Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1673,6 +1551,22 @@
     </message>
     <message>
         <source>Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Send Current Message </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Current Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -384,6 +384,10 @@
         <source>Selects the first name in the list that starts with what is typed</source>
         <translation>Wählt den ersten Namen der Liste, der mit dem Eingegebenen beginnt</translation>
     </message>
+    <message>
+        <source>Find a name</source>
+        <translation>Namen suchen</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::StartUp</name>
@@ -407,10 +411,6 @@
         <translation>Datei nicht gefunden</translation>
     </message>
     <message>
-        <source>Unload Corvidel</source>
-        <translation>Corvidel beenden</translation>
-    </message>
-    <message>
         <source>Force Log-Off</source>
         <translation>Abmelden erzwingen</translation>
     </message>
@@ -423,20 +423,8 @@
         <translation>Herunterfahren erzwingen</translation>
     </message>
     <message>
-        <source>Shell App</source>
-        <translation>Programm starten</translation>
-    </message>
-    <message>
-        <source>Play Wav</source>
-        <translation>Wav abspielen</translation>
-    </message>
-    <message>
         <source>Send Dialog Message Box</source>
         <translation>Meldungsfenster senden</translation>
-    </message>
-    <message>
-        <source>Send MS Agent Message</source>
-        <translation>Nachricht der Figur senden</translation>
     </message>
     <message>
         <source>Perform the function...</source>
@@ -551,64 +539,20 @@
         <translation>Nicht gesendet: %1; das Journal nennt den Grund.</translation>
     </message>
     <message>
-        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile.</source>
-        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht.</translation>
+        <source>Quit Corvidel</source>
+        <translation>Corvidel beenden</translation>
     </message>
     <message>
-        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile, and its place now holds the profile &quot;%2&quot;.</source>
-        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht; an seiner Stelle steht jetzt das Profil „%2“.</translation>
+        <source>Run Program</source>
+        <translation>Programm starten</translation>
     </message>
     <message>
-        <source>The user profile &quot;%1&quot; was changed at another console or by its own station meanwhile.</source>
-        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole oder von seiner eigenen Station geändert.</translation>
+        <source>Play Sound</source>
+        <translation>Klang abspielen</translation>
     </message>
     <message>
-        <source>Nothing was saved. The list now shows the profiles as they are.</source>
-        <translation>Es wurde nichts gespeichert. Die Liste zeigt jetzt die Profile, wie sie sind.</translation>
-    </message>
-    <message>
-        <source>Another console renamed these groups meanwhile; nothing was saved:</source>
-        <translation>Eine andere Konsole hat diese Gruppen inzwischen umbenannt; es wurde nichts gespeichert:</translation>
-    </message>
-    <message>
-        <source>no name</source>
-        <translation>kein Name</translation>
-    </message>
-    <message>
-        <source>Group %1: %2 is now %3</source>
-        <translation>Gruppe %1: %2 heißt jetzt %3</translation>
-    </message>
-    <message>
-        <source>The page now shows the groups as they are.</source>
-        <translation>Die Seite zeigt jetzt die Gruppen, wie sie sind.</translation>
-    </message>
-    <message>
-        <source>The control character %1 in &quot;%2&quot; cannot be stored in a name.</source>
-        <translation>Das Steuerzeichen %1 in „%2“ kann in einem Namen nicht gespeichert werden.</translation>
-    </message>
-    <message>
-        <source>The character &quot;%1&quot; (%2) in &quot;%3&quot; cannot be stored: the shared files hold only the Western European characters of Windows-1252.</source>
-        <translation>Das Zeichen „%1“ (%2) in „%3“ kann nicht gespeichert werden: die gemeinsamen Dateien fassen nur die westeuropäischen Zeichen von Windows-1252.</translation>
-    </message>
-    <message>
-        <source>A login cannot hold the character &quot;|&quot;: it separates the fields of every message sent, so nothing could reach &quot;%1&quot;.</source>
-        <translation>Ein Anmeldename kann das Zeichen „|“ nicht enthalten: es trennt die Felder jeder gesendeten Nachricht, sodass nichts „%1“ erreichen könnte.</translation>
-    </message>
-    <message>
-        <source>The data files could not all be backed up in the shared Corvidel\backup folder.</source>
-        <translation>Die Datendateien konnten nicht alle im gemeinsamen Ordner Corvidel\backup gesichert werden.</translation>
-    </message>
-    <message>
-        <source>Copied:</source>
-        <translation>Kopiert:</translation>
-    </message>
-    <message>
-        <source>The backup counter was not moved on: the next backup makes this generation again.</source>
-        <translation>Der Sicherungszähler wurde nicht weitergezählt: die nächste Sicherung legt diese Generation erneut an.</translation>
-    </message>
-    <message>
-        <source>A password of blanks only cannot be used.</source>
-        <translation>Ein Passwort nur aus Leerzeichen kann nicht verwendet werden.</translation>
+        <source>Talking Character Message</source>
+        <translation>Nachricht der sprechenden Figur</translation>
     </message>
 </context>
 <context>
@@ -673,6 +617,26 @@
         <source>Outgoing Message - Sent</source>
         <translation>Ausgehende Nachricht - Gesendet</translation>
     </message>
+    <message>
+        <source>&amp;Open Corvidel</source>
+        <translation>Corvidel ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Send Message...</source>
+        <translation>Nachricht &amp;senden...</translation>
+    </message>
+    <message>
+        <source>&amp;About Corvidel</source>
+        <translation>Ü&amp;ber Corvidel</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>Corvidel b&amp;eenden</translation>
+    </message>
+    <message>
+        <source>The Corvidel manual is not installed on this computer...</source>
+        <translation>Das Corvidel-Handbuch ist auf diesem Computer nicht installiert...</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelAbout</name>
@@ -726,12 +690,8 @@
 <context>
     <name>corvidel::frmCorvidelPassword</name>
     <message>
-        <source>The system password stored in CorvidelSys.ini is damaged: it is no password hash this program makes, or it asks for far more work than one. The console stays shut.<byte value="xd"/><byte value="xd"/>To set a new password, remove the Password line of the [Main] section from CorvidelSys.ini in the shared data folder; the console then opens without one.</source>
-        <translation>Das in CorvidelSys.ini gespeicherte Systemkennwort ist beschädigt: Es ist kein Kennwort-Hash, wie ihn dieses Programm erzeugt, oder er verlangt weit mehr Rechenarbeit als einer davon. Die Konsole bleibt geschlossen.<byte value="xd"/><byte value="xd"/>Um ein neues Kennwort festzulegen, entfernen Sie die Zeile Password im Abschnitt [Main] der CorvidelSys.ini im freigegebenen Datenordner; die Konsole öffnet sich dann ohne Kennwort.</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
+        <source>Wrong password. Try again.</source>
+        <translation>Falsches Passwort. Bitte noch einmal versuchen.</translation>
     </message>
 </context>
 <context>
@@ -763,10 +723,6 @@
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
-    </message>
-    <message>
-        <source>A message file name cannot contain &quot;|&quot;, blanks at its start or end, or characters other stations cannot read...</source>
-        <translation>Ein Nachrichtendateiname darf kein &quot;|&quot;, keine Leerzeichen am Anfang oder Ende und keine Zeichen enthalten, die andere Stationen nicht lesen können...</translation>
     </message>
 </context>
 <context>
@@ -932,87 +888,8 @@
         <translation>Nachrichtendatei</translation>
     </message>
     <message>
-        <source>Sho&amp;w instant message files</source>
-        <translation>Sof&amp;ortnachrichtendateien zeigen</translation>
-    </message>
-    <message>
-        <source>Preview of the message file</source>
-        <translation>Vorschau der Nachrichtendatei</translation>
-    </message>
-    <message>
-        <source>Sa&amp;ve a Copy As...</source>
-        <translation>Kopie &amp;speichern unter...</translation>
-    </message>
-    <message>
-        <source>&amp;Next Deliveries...</source>
-        <translation>Nächste &amp;Zustellungen...</translation>
-    </message>
-    <message>
-        <source>Da&amp;te:</source>
-        <translation>&amp;Datum:</translation>
-    </message>
-    <message>
-        <source>T&amp;ime:</source>
-        <translation>&amp;Uhrzeit:</translation>
-    </message>
-    <message>
-        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
-        <translation>Dieser Dateiname kann keiner Station gesendet werden: Er enthält &quot;|&quot;, Leerzeichen am Anfang oder Ende oder Zeichen, die andere Stationen nicht lesen können.</translation>
-    </message>
-    <message>
-        <source>The message file is missing: nothing is delivered.</source>
-        <translation>Die Nachrichtendatei fehlt: Es wird nichts zugestellt.</translation>
-    </message>
-    <message>
-        <source>An instant message file: save it under a name of its own.</source>
-        <translation>Eine Sofortnachrichtendatei: Speichern Sie sie unter einem eigenen Namen.</translation>
-    </message>
-    <message>
-        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
-        <translation>Dieser Zeitplan sendet die Datei einer sofort gesendeten Nachricht (eine Sofortnachrichtendatei). Speichern Sie eine Kopie unter einem eigenen Namen, damit sie von den gesendeten Nachrichten getrennt bleibt.</translation>
-    </message>
-    <message>
-        <source>Once on %1 (%2) at %3</source>
-        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
-        <translation>Einmal am %1 (%2) um %3</translation>
-    </message>
-    <message>
-        <source>Every %1 at %2</source>
-        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
-        <translation>Jeden %1 um %2</translation>
-    </message>
-    <message>
-        <source>Daily at %1</source>
-        <translation>Täglich um %1</translation>
-    </message>
-    <message>
-        <source>To: %1</source>
-        <translation>An: %1</translation>
-    </message>
-    <message>
-        <source>Next Deliveries</source>
-        <translation>Nächste Zustellungen</translation>
-    </message>
-    <message>
-        <source>Deliveries of the next seven days</source>
-        <translation>Zustellungen der nächsten sieben Tage</translation>
-    </message>
-    <message>
-        <source>When</source>
-        <translation>Wann</translation>
-    </message>
-    <message>
-        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
-        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
-        <translation>Was %1 in den nächsten sieben Tagen zustellt, solange es läuft. Markierte Zustellungen erreichen niemanden.</translation>
-    </message>
-    <message>
-        <source>the scheduler PC</source>
-        <translation>der Zeitplaner-PC</translation>
-    </message>
-    <message>
-        <source>This file name is not valid text; rename the file to schedule it.</source>
-        <translation>Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.</translation>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -1113,10 +990,6 @@
         <translation>Aufbewahrungstage</translation>
     </message>
     <message>
-        <source>Show most recent message 1st</source>
-        <translation>Neueste Nachricht zuerst zeigen</translation>
-    </message>
-    <message>
         <source>Scheduler Pc</source>
         <translation>Zeitplaner-PC</translation>
     </message>
@@ -1163,10 +1036,6 @@
     <message>
         <source>Small Form Size</source>
         <translation>Kleines Fenster</translation>
-    </message>
-    <message>
-        <source>UDP Socket</source>
-        <translation>UDP-Socket</translation>
     </message>
     <message>
         <source>Shared Network Folder</source>
@@ -1241,8 +1110,32 @@
         <translation>Worte, die die Figur spricht</translation>
     </message>
     <message>
-        <source>The backup counter could not be written: %1</source>
-        <translation>Der Sicherungszähler konnte nicht geschrieben werden: %1</translation>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Find a login</source>
+        <translation>Anmeldenamen suchen</translation>
+    </message>
+    <message>
+        <source>Close the console? The changes not yet updated are lost.</source>
+        <translation>Die Konsole schließen? Die noch nicht übernommenen Änderungen gehen verloren.</translation>
+    </message>
+    <message>
+        <source>No system password is set: anyone can open this console.</source>
+        <translation>Es ist kein Systempasswort gesetzt: Jeder kann diese Konsole öffnen.</translation>
+    </message>
+    <message>
+        <source>Set a Password</source>
+        <translation>Passwort setzen</translation>
+    </message>
+    <message>
+        <source>Show the newest message first</source>
+        <translation>Neueste Nachricht zuerst zeigen</translation>
+    </message>
+    <message>
+        <source>UDP Port</source>
+        <translation>UDP-Port</translation>
     </message>
 </context>
 <context>
@@ -1280,13 +1173,6 @@
     <message>
         <source>Only web and mail links of a message can be opened:</source>
         <translation>Aus einer Nachricht lassen sich nur Web- und E-Mail-Links öffnen:</translation>
-    </message>
-</context>
-<context>
-    <name>corvidel::richtext</name>
-    <message>
-        <source>This message is too large to be shown: &quot;%1&quot; holds %2, and a message is shown up to %3. The file is in the shared Messages folder.</source>
-        <translation>Diese Nachricht ist zu groß zum Anzeigen: „%1“ umfasst %2, und eine Nachricht wird bis %3 angezeigt. Die Datei liegt im gemeinsamen Ordner Messages.</translation>
     </message>
 </context>
 <context>
@@ -1508,14 +1394,6 @@
         <translation>Leeren</translation>
     </message>
     <message>
-        <source> Sent Current Message </source>
-        <translation> Aktuelle Nachricht senden </translation>
-    </message>
-    <message>
-        <source>Sent Current Message</source>
-        <translation>Aktuelle Nachricht senden</translation>
-    </message>
-    <message>
         <source>Send</source>
         <translation>Senden</translation>
     </message>
@@ -1674,6 +1552,22 @@
     <message>
         <source>Messages</source>
         <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source> Send Current Message </source>
+        <translation> Aktuelle Nachricht senden </translation>
+    </message>
+    <message>
+        <source>Send Current Message</source>
+        <translation>Aktuelle Nachricht senden</translation>
+    </message>
+    <message>
+        <source>&amp;Message</source>
+        <translation>&amp;Nachricht</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>Corvidel b&amp;eenden</translation>
     </message>
 </context>
 <context>

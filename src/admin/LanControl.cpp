@@ -8,14 +8,14 @@ namespace corvidel::console {
 
 QStringList controlCaptions()
 {
-    return {QCoreApplication::translate("corvidel::console", "Unload Corvidel"),
+    return {QCoreApplication::translate("corvidel::console", "Quit Corvidel"),
             QCoreApplication::translate("corvidel::console", "Force Log-Off"),
             QCoreApplication::translate("corvidel::console", "Force Reboot"),
             QCoreApplication::translate("corvidel::console", "Force Shut-Down"),
-            QCoreApplication::translate("corvidel::console", "Shell App"),
-            QCoreApplication::translate("corvidel::console", "Play Wav"),
+            QCoreApplication::translate("corvidel::console", "Run Program"),
+            QCoreApplication::translate("corvidel::console", "Play Sound"),
             QCoreApplication::translate("corvidel::console", "Send Dialog Message Box"),
-            QCoreApplication::translate("corvidel::console", "Send MS Agent Message")};
+            QCoreApplication::translate("corvidel::console", "Talking Character Message")};
 }
 
 ControlCommand composeControl(const ControlInputs &in)

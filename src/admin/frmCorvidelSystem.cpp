@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -97,11 +98,23 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
 {
     ui->setupUi(this);
     TabStrip = ui->TabStrip;
+    // Cancel only resets a page; this one closes the console, as Escape does.
+    {
+        auto *row = new QHBoxLayout;
+        cmdClose = new QPushButton(tr("Close"), this);
+        cmdClose->setObjectName(QStringLiteral("cmdClose"));
+        cmdClose->setAutoDefault(false);
+        row->addStretch();
+        row->addWidget(cmdClose);
+        ui->laySystemWindow->addLayout(row);
+        connect(cmdClose, &QPushButton::clicked, this, [this] { closeAsked(); });
+    }
     fraSystem = ui->fraSystem;
     fraGlobalGroups = ui->fraGlobalGroups;
     fraUsrSetup = ui->fraUsrSetup;
     fraControl = ui->fraControl;
     txtFind = ui->txtFind;
+    txtFind->setPlaceholderText(tr("Find a login"));
     lvUsr = ui->lvUsr;
     lblUsrRecCnt = ui->lblUsrRecCnt;
     lblUsr = ui->lblUsr;
@@ -281,6 +294,13 @@ void frmCorvidelSystem::TabStrip_Click(int index)
     case 3:
         txtFind->setFocus(Qt::OtherFocusReason);
         break;
+    case 4:
+        // Profiles added or deleted since the list was filled are listed as they are now.
+        for (int k = 0; k < 2; ++k) {
+            if (picker->optSndType[k]->isEnabled() && picker->optSndType[k]->isChecked())
+                picker->chooseList(k);
+        }
+        break;
     default:
         break;
     }
@@ -291,6 +311,20 @@ void frmCorvidelSystem::done(int r)
     if (!m_unloaded)
         Form_Unload();
     QDialog::done(r);
+}
+
+bool frmCorvidelSystem::hasUnsavedEdits() const
+{
+    // A login being typed, or a page whose Update button waits for the changes.
+    return m_buttonMode == console::UsrButtonMode::Add || cmdGroupUpdate->isEnabled() ||
+           cmdGlobalUpdate->isEnabled();
+}
+
+void frmCorvidelSystem::closeAsked()
+{
+    if (hasUnsavedEdits() && askQuestion(tr("Close the console? The changes not yet updated are lost.")) != 2)
+        return;
+    done(QDialog::Rejected);
 }
 
 void frmCorvidelSystem::closeEvent(QCloseEvent *event)
@@ -891,6 +925,25 @@ QLineEdit *labelledEdit(QWidget *parent, QGridLayout *grid, int row, const QStri
 void frmCorvidelSystem::buildSystemPage()
 {
     auto *page = fraSystem;
+    // The first start: with no system password anyone at any station opens this console.
+    fraNoPassword = new QFrame(page);
+    fraNoPassword->setObjectName(QStringLiteral("fraNoPassword"));
+    fraNoPassword->setFrameShape(QFrame::StyledPanel);
+    {
+        auto *row = new QHBoxLayout(fraNoPassword);
+        auto *text =
+            new QLabel(tr("No system password is set: anyone can open this console."), fraNoPassword);
+        text->setObjectName(QStringLiteral("lblNoPassword"));
+        text->setWordWrap(true);
+        auto *set = new QPushButton(tr("Set a Password"), fraNoPassword);
+        set->setObjectName(QStringLiteral("cmdSetPassword"));
+        set->setAutoDefault(false);
+        row->addWidget(text, 1);
+        row->addWidget(set);
+        connect(set, &QPushButton::clicked, this, [this] { txtUsrPassword->setFocus(Qt::OtherFocusReason); });
+    }
+    fraNoPassword->setVisible(st.gsSysPassword.isEmpty());
+    ui->laySystem->addWidget(fraNoPassword);
     auto *top = new QGridLayout;
     ui->laySystem->addLayout(top);
     top->addWidget(optionFrame(page, tr("Signature Type"), optSignature, tr("Login Name"),
@@ -927,7 +980,7 @@ void frmCorvidelSystem::buildSystemPage()
     auto *msgGrid = new QGridLayout(fraMessages);
     txtRetention =
         labelledEdit(fraMessages, msgGrid, 0, tr("Retention Days"), QStringLiteral("txtRetention"));
-    chkShoRecent = new QCheckBox(tr("Show most recent message 1st"), fraMessages);
+    chkShoRecent = new QCheckBox(tr("Show the newest message first"), fraMessages);
     chkShoRecent->setObjectName(QStringLiteral("chkShoRecent"));
     msgGrid->addWidget(chkShoRecent, 1, 0, 1, 2);
     top->addWidget(fraMessages, 1, 2);
@@ -958,7 +1011,7 @@ void frmCorvidelSystem::buildSystemPage()
 
     auto *bottom = new QGridLayout;
     ui->laySystem->addLayout(bottom);
-    txtAppPort = labelledEdit(page, bottom, 0, tr("UDP Socket"), QStringLiteral("txtAppPort"));
+    txtAppPort = labelledEdit(page, bottom, 0, tr("UDP Port"), QStringLiteral("txtAppPort"));
     lblDataPath = new QLabel(page);
     lblDataPath->setObjectName(QStringLiteral("lblDataPath"));
     lblDataPath->setTextFormat(Qt::PlainText);
@@ -1162,6 +1215,7 @@ void frmCorvidelSystem::GlobalUpd()
         modCorvidel::SetTypedPassword(st, chkRemovePassword->isChecked() ? QString() : typed);
         if (failed(modCorvidel::IniPassword(st, QStringLiteral("set"))))
             return;
+        fraNoPassword->setVisible(st.gsSysPassword.isEmpty());
     }
     if (!txtCtlCode->text().isEmpty() &&
         failed(modCorvidel::IniControlCode(st, QStringLiteral("set"), m_controlCode, txtCtlCode->text())))
@@ -1676,7 +1730,7 @@ bool frmCorvidelSystem::eventFilter(QObject *watched, QEvent *event)
         if (w && w->window() == this) {
             const bool altF4 = key->key() == Qt::Key_F4 && key->modifiers() == Qt::AltModifier;
             if ((key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) || altF4) {
-                done(QDialog::Rejected);
+                closeAsked();
                 return true;
             }
         }

@@ -17,6 +17,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -133,6 +134,9 @@ public:
     QCheckBox *chkInclude = nullptr;
     QPushButton *cmdSend = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdClose = nullptr;
+    // Global page: said at its top while no system password is stored.
+    QFrame *fraNoPassword = nullptr;
 
     void txtPassword_Change();
     // An access code check is still being made (they run off the window's thread).
@@ -187,6 +191,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape, Alt+F4 and Close: asks first while edits wait for their Update.
+    void closeAsked();
+    bool hasUnsavedEdits() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolButton>
 #include <QValidator>
 
@@ -367,9 +368,26 @@ void EditorCommands::cmdNew_Click()
     fraOutMsg->setTitle(tr("Outgoing Message - New"));
     st.gbMsgUnsent = true;
     st.gsMsgFile.clear();
-    rtfMsgOut->clear();
-    SetUsrDefaults();
+    emptyOutgoing();
     rtfMsgOut->setFocus();
+}
+
+void EditorCommands::emptyOutgoing()
+{
+    // One edit on the document (QTextEdit::clear() would forget the history): Undo brings the
+    // whole text back in one step.
+    QTextCursor c(rtfMsgOut->document());
+    c.beginEditBlock();
+    c.select(QTextCursor::Document);
+    c.removeSelectedText();
+    if (QTextList *list = c.currentList())
+        list->remove(c.block());
+    c.setBlockFormat(QTextBlockFormat());
+    c.setBlockCharFormat(QTextCharFormat());
+    rtfMsgOut->setTextCursor(c);
+    rtfMsgOut->setCurrentCharFormat(QTextCharFormat());
+    SetUsrDefaults();
+    c.endEditBlock();
 }
 
 void EditorCommands::cmdOpen_Click()
@@ -443,10 +461,9 @@ void EditorCommands::cmdClear_Click()
     fraOutMsg->setTitle(tr("Outgoing Message"));
 
     st.gbMsgUnsent = false;
-    rtfMsgOut->clear();
+    emptyOutgoing();
     st.gsMsgFile.clear();
     st.gsMsgCmd.clear();
-    SetUsrDefaults();
     rtfMsgOut->setFocus();
 }
 

@@ -43,6 +43,8 @@ public:
 
     // Applies the profile's font and style defaults to the outgoing editor.
     void SetUsrDefaults();
+    // Empties the outgoing editor as one undoable edit and puts the user's defaults in place.
+    void emptyOutgoing();
     // Checks the size submenu item equal to the size box's text, and only that one.
     void SetFontMenu();
 

@@ -4,6 +4,7 @@
 #include "platform/SafeFile.h"
 #include "protocol/Datagram.h"
 #include "protocol/MessageFileName.h"
+#include "protocol/ReceivedList.h"
 #include "richtext/Rtf.h"
 
 #include <QApplication>
@@ -130,9 +131,43 @@ void MessageStore::addEntry(const MessageEntry &entry)
 void MessageStore::listNewMessage(const receive::NewMessage &message)
 {
     addEntry(message.entry);
-    if (message.unverified) {
-        // Listed all the same: the mark tells the user that anyone could have sent it.
-        QTreeWidgetItem *item = m_items.last();
+    if (message.unverified)
+        markUnverified(m_items.last());
+    keepList();
+    if (message.showNow) {
+        LoadMsgFile();
+        ShowMsgCount();
+    }
+}
+
+void MessageStore::restoreKept()
+{
+    const QList<received::Kept> kept = received::load(received::defaultPath(), st.gsMsgPath);
+    for (const received::Kept &k : kept) {
+        addEntry(k.entry);
+        if (k.unverified)
+            markUnverified(m_items.last());
+    }
+    // Shown again as they were, newest on display, and announced no more.
+    if (!kept.isEmpty())
+        LoadMsgFile();
+    ShowMsgCount();
+}
+
+void MessageStore::keepList()
+{
+    QList<received::Kept> kept;
+    kept.reserve(m_index.count());
+    for (qsizetype i = 0; i < m_index.count(); ++i)
+        kept.append({m_index.at(i), m_items.at(i)->data(2, UnverifiedRole).toBool()});
+    if (const Fault f = received::save(received::defaultPath(), st.gsMsgPath, kept))
+        qWarning("Corvidel: the list of received messages was not kept: %s", qPrintable(f.description));
+}
+
+void MessageStore::markUnverified(QTreeWidgetItem *item)
+{
+    // Listed all the same: the mark tells the user that anyone could have sent it.
+    {
         item->setIcon(2, c.lvMsg->style()->standardIcon(QStyle::SP_MessageBoxWarning));
         item->setToolTip(2, tr("Unverified sender: this message carries no valid signature of a "
                                "trusted administrator"));
@@ -140,10 +175,6 @@ void MessageStore::listNewMessage(const receive::NewMessage &message)
         // The mark is a picture: a screen reader says it in words.
         item->setData(2, Qt::AccessibleTextRole, tr("%1, unverified sender").arg(item->text(2)));
         item->setData(2, Qt::AccessibleDescriptionRole, item->toolTip(2));
-    }
-    if (message.showNow) {
-        LoadMsgFile();
-        ShowMsgCount();
     }
 }
 
@@ -179,6 +210,7 @@ void MessageStore::removeEntry(int position)
 {
     m_index.removeAt(position - 1);
     delete m_items.takeAt(position - 1);
+    keepList();
 }
 
 void MessageStore::LoadMsgFile()

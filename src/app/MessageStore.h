@@ -59,6 +59,9 @@ public:
     // after each removal. The message on display stays; the count keeps naming its entry.
     // Returns how many entries went.
     int purge(const QString &file);
+    // Lists again the messages this station kept from earlier runs whose files are still
+    // there, without announcing them, and shows the newest.
+    void restoreKept();
 
     // Shows the first selected entry (else entry giMsgIdx). The file is tried up to
     // LoadAttempts times, LoadRetryMs apart, on timers; a newer call abandons the attempts
@@ -99,6 +102,9 @@ protected:
 
 private:
     void selectEntry(int position);
+    // Writes the list to the user's state folder, so that a restart shows it again.
+    void keepList();
+    void markUnverified(QTreeWidgetItem *item);
     void removeEntry(int position);
     void attemptLoad();
     void endLoad();

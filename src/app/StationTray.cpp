@@ -4,8 +4,11 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QVariantMap>
 
 namespace corvidel {
@@ -20,13 +23,52 @@ StationTray::StationTray(QObject *parent)
         connect(m_watcher, &QDBusServiceWatcher::serviceRegistered, this, [this] {
             if (m_shown)
                 create();
+            checkTray();
         });
     }
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 StationTray::~StationTray()
 {
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     remove();
+}
+
+bool StationTray::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    // xcb_generic_event_t begins with its response type; 33 is XCB_CLIENT_MESSAGE.
+    constexpr quint8 clientMessage = 33;
+    if (eventType == "xcb_generic_event_t" &&
+        (static_cast<const quint8 *>(message)[0] & 0x7f) == clientMessage && !m_checkQueued) {
+        m_checkQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_checkQueued = false;
+            checkTray();
+        });
+    }
+    return false;
+}
+
+void StationTray::checkTray()
+{
+    const bool now = isAvailable();
+    const bool appeared = now && !m_hadTray;
+    m_hadTray = now;
+    if (appeared) {
+        if (m_shown)
+            create();
+        Q_EMIT trayAppeared();
+    }
+}
+
+void StationTray::setContextMenu(QMenu *menu)
+{
+    m_menu = menu;
+    if (m_tray)
+        m_tray->setContextMenu(menu);
 }
 
 void StationTray::create()
@@ -34,6 +76,8 @@ void StationTray::create()
     delete m_tray;
     m_tray = new QSystemTrayIcon(m_icon, this);
     m_tray->setToolTip(m_tip);
+    if (m_menu)
+        m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // Only the left button counts; the right button and the wheel do nothing.
         if (reason == QSystemTrayIcon::Trigger)
@@ -49,6 +93,7 @@ void StationTray::show(const QIcon &icon, const QString &tip)
     m_tip = tip;
     m_shown = true;
     m_blinkedOff = false;
+    m_hadTray = isAvailable();
     create();
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
 class QDBusServiceWatcher;
+class QMenu;
 class QSystemTrayIcon;
 
 namespace corvidel {
@@ -14,7 +17,7 @@ namespace corvidel {
 // The station's tray icon. Qt picks a StatusNotifier host only if one exists when the icon is
 // made, so the icon is made again whenever such a host appears. Whether there is a tray at
 // all is asked of `available`, which tests replace.
-class StationTray : public QObject
+class StationTray : public QObject, public QAbstractNativeEventFilter
 {
     Q_OBJECT
 
@@ -38,14 +41,24 @@ public:
     void stopBlinking();
     bool isBlinkedOff() const { return m_blinkedOff; }
 
+    // The right button's menu; not owned. Kept when the icon is made again.
+    void setContextMenu(QMenu *menu);
+
     // A desktop notification, for desktops without a tray. Texts are plain.
     static void notify(const QString &summary, const QString &body);
 
+    // An X11 tray announces itself to the screen with a client message: each one has the
+    // tray looked at again, after Qt has taken note of it.
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
 Q_SIGNALS:
     void leftClicked();
+    // A tray host came up while there was none.
+    void trayAppeared();
 
 private:
     void create();
+    void checkTray();
 
     std::function<bool()> m_available;
     QSystemTrayIcon *m_tray = nullptr;
@@ -54,6 +67,9 @@ private:
     QString m_tip;
     bool m_shown = false;
     bool m_blinkedOff = false;
+    bool m_hadTray = false;
+    bool m_checkQueued = false;
+    QPointer<QMenu> m_menu;
 };
 
 } // namespace corvidel

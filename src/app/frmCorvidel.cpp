@@ -4,10 +4,11 @@
 
 #include "Activation.h"
 #include "Agent.h"
-#include "platform/AgentFolders.h"
 #include "EditorCommands.h"
 #include "MessageStore.h"
 #include "StationTray.h"
+#include "platform/AgentFolders.h"
+#include "protocol/ReceivedList.h"
 
 #include "admin/frmCorvidelSystem.h"
 #include "dialogs/frmCorvidelAbout.h"
@@ -31,14 +32,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSpacerItem>
@@ -177,6 +179,12 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     m_timFlash->setInterval(1000);
     connect(m_timFlash, &QTimer::timeout, this, &frmCorvidel::timFlash_Timer);
     connect(m_tray, &StationTray::leftClicked, this, &frmCorvidel::trayIcon_Click);
+    // Started before the desktop's tray (the usual race at login): the window that waits on
+    // the task bar goes to the tray once there is one.
+    connect(m_tray, &StationTray::trayAppeared, this, [this] {
+        if (isVisible() && isMinimized())
+            goToTray();
+    });
     connect(m_winSock, &Endpoint::datagramReceived, this, &frmCorvidel::winSock_DataArrival);
     connect(m_winSock, &Endpoint::readDrained, this, &frmCorvidel::winSock_ReadDrained);
 }
@@ -241,6 +249,8 @@ void frmCorvidel::ensureWindow()
     });
     connect(m_store, &MessageStore::openLink, this,
             [this](const QString &address) { modGeneral::LaunchMessageLink(*st.msgBox, this, address); });
+    if (m_settingsLoaded)
+        m_store->restoreKept();
     connectMenus();
     m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.
@@ -362,6 +372,11 @@ int frmCorvidel::Form_Load()
     publishApplication(this, [this] { trayIcon_Click(); });
     if (st.gsUsrMode == QLatin1String("a"))
         PurgeMsgFiles();
+    // The messages received before are listed again (the window is built for them).
+    if (m_store)
+        m_store->restoreKept();
+    else if (!received::load(received::defaultPath(), st.gsMsgPath).isEmpty())
+        ensureWindow();
     // The window is built when it is first needed, so a station waiting in the tray loads no
     // fonts or editors. Without a tray the window waits minimised on the task bar, where the
     // user can find it.
@@ -676,7 +691,7 @@ void frmCorvidel::nameSeparators()
         {ui->mnuFile,
          {QStringLiteral("mnuHyp1"), QStringLiteral("mnuFileHyp3"), QStringLiteral("mnuFileHyp4"),
           QStringLiteral("mnuFileHyp5")}},
-        {ui->mnuEdit, {QStringLiteral("mnuEditHyp1")}},
+        {ui->mnuEdit, {QStringLiteral("mnuEditHyp1"), QStringLiteral("mnuEditHyp2")}},
         {ui->mnuFormat, {QStringLiteral("mnuFormatHyp1"), QStringLiteral("mnuFormatHyp2")}},
         {ui->mnuHelp, {QStringLiteral("mnuHelpHyp1")}},
     };
@@ -706,10 +721,52 @@ bool frmCorvidel::GetUserSettings()
     return true;
 }
 
+void frmCorvidel::buildTrayMenu(bool admin)
+{
+    // What tray programs offer on the right button; quitting and sending are the administrator's.
+    if (!m_trayMenu)
+        m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("mnuTray"));
+    m_trayMenu->clear();
+    m_trayMenu->addAction(tr("&Open Corvidel"), this, &frmCorvidel::trayIcon_Click)
+        ->setObjectName(QStringLiteral("mnuTrayOpen"));
+    if (admin) {
+        m_trayMenu
+            ->addAction(tr("&Send Message..."), this,
+                        [this] {
+                            trayIcon_Click();
+                            if (rtfMsgOut->toPlainText().trimmed().isEmpty())
+                                rtfMsgOut->setFocus(Qt::OtherFocusReason);
+                            else
+                                cmdSend_Click();
+                        })
+            ->setObjectName(QStringLiteral("mnuTraySend"));
+    }
+    m_trayMenu
+        ->addAction(tr("&About Corvidel"), this,
+                    [this] {
+                        frmCorvidelAbout about(st, this);
+                        about.exec();
+                    })
+        ->setObjectName(QStringLiteral("mnuTrayAbout"));
+    if (admin) {
+        m_trayMenu->addSeparator();
+        m_trayMenu
+            ->addAction(tr("&Quit"), this,
+                        [this] {
+                            st.gbAppClose = true;
+                            close();
+                        })
+            ->setObjectName(QStringLiteral("mnuTrayQuit"));
+    }
+    m_tray->setContextMenu(m_trayMenu);
+}
+
 void frmCorvidel::SetUsrForm()
 {
     const bool admin = st.gsUsrMode == QLatin1String("a");
     m_tray->show(admin ? imgAdmin() : imgClient(), admin ? tr("Corvidel Admin") : tr("Corvidel Client"));
+    buildTrayMenu(admin);
     if (ui)
         layOutForMode();
 }
@@ -726,6 +783,8 @@ void frmCorvidel::layOutForMode()
         m->menuAction()->setVisible(admin);
     mnuDefault->setVisible(admin);
     mnuSendMsg->setVisible(admin);
+    ui->mnuMessage->menuAction()->setVisible(admin);
+    ui->mnuFileQuit->setVisible(admin);
     picToolBar->setVisible(admin);
     fraOutMsg->setVisible(admin);
 
@@ -802,10 +861,42 @@ void frmCorvidel::SetUsrDefaults()
 
 void frmCorvidel::connectMenus()
 {
+    // The keys every desktop program answers to, shown beside the menu items.
+    const struct
+    {
+        QAction *item;
+        QList<QKeySequence> keys;
+    } shortcuts[] = {
+        {ui->mnuFileNew, {QKeySequence::New}},
+        {ui->mnuFileOpen, {QKeySequence::Open}},
+        {ui->mnuFileSave, {QKeySequence::Save}},
+        {ui->mnuFilePrint, {QKeySequence::Print}},
+        {ui->mnuFileQuit, {QKeySequence(Qt::CTRL | Qt::Key_Q)}},
+        {ui->mnuEditCut, {QKeySequence::Cut}},
+        {ui->mnuEditCopy, {QKeySequence::Copy}},
+        {ui->mnuEditPaste, {QKeySequence::Paste}},
+        {ui->mnuSelectAll, {QKeySequence::SelectAll}},
+        {ui->mnuFormatBold, {QKeySequence::Bold}},
+        {ui->mnuFormatItalic, {QKeySequence::Italic}},
+        {ui->mnuFormatUnderline, {QKeySequence::Underline}},
+        {ui->mnuSendMsg, {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}},
+        {ui->mnuHelpHelp, {QKeySequence::HelpContents}},
+    };
+    for (const auto &s : shortcuts)
+        s.item->setShortcuts(s.keys);
+    connect(ui->mnuFileQuit, &QAction::triggered, this, [this] {
+        st.gbAppClose = true;
+        close();
+    });
     connect(ui->cmdExit, &QToolButton::clicked, this, &frmCorvidel::cmdExit_Click);
     connect(ui->mnuFileExit, &QAction::triggered, this, &frmCorvidel::cmdExit_Click);
-    connect(ui->mnuHelpHelp, &QAction::triggered, this,
-            [this] { modGeneral::LaunchBrowser(*st.msgBox, this, st.gsDataPath + QStringLiteral("/Corvidel.htm")); });
+    connect(ui->mnuHelpHelp, &QAction::triggered, this, [this] {
+        const QString page = modGeneral::manualPage(st.gsDataPath, st.gsAppPath);
+        if (page.isEmpty())
+            showNotice(tr("The Corvidel manual is not installed on this computer..."));
+        else
+            modGeneral::LaunchBrowser(*st.msgBox, this, page);
+    });
     connect(ui->mnuHelpAbout, &QAction::triggered, this, [this] {
         frmCorvidelAbout about(st, this);
         about.exec();
@@ -1040,8 +1131,7 @@ bool frmCorvidel::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (mods == (Qt::ControlModifier | Qt::AltModifier) && key->key() == Qt::Key_S) {
-        if (st.gsUsrMode == QLatin1String("a"))
-            clearOutgoing();
+        // The draft stays: opening the console never costs the administrator typed text.
         showSystemPassword(st, *this);
         return true;
     }

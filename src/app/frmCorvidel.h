@@ -138,6 +138,7 @@ private:
     void warmUpText();
     // Hidden in the tray, or minimised on the task bar when there is no tray.
     void goToTray();
+    void buildTrayMenu(bool admin);
     void clearOutgoing();
     void connectMenus();
     // Ends start-up with the program's own box (owner "screen", information icon, "&OK").
@@ -167,6 +168,7 @@ private:
     SingleInstance m_instance;
     Endpoint *m_winSock;
     StationTray *m_tray;
+    QMenu *m_trayMenu = nullptr;
     QTimer *m_timFlash;
     SoundPlayer *m_sound = nullptr;
     MessageStore *m_store = nullptr;

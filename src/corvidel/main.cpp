@@ -64,6 +64,35 @@ bool isKeyCommand(int argc, char **argv)
     return false;
 }
 
+// Help, version and a mistaken command line are answered without a display (over ssh, say):
+// the window system is not touched before the line is known to start a station.
+bool answersWithoutDisplay(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    Options o;
+    o.addTo(parser);
+    if (!parser.parse(args))
+        return true;
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")) ||
+           parser.isSet(QStringLiteral("version"));
+}
+
+int answerWithoutDisplay(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    setApplicationNames();
+    corvidel::installTranslations(app,
+                                  corvidel::modGeneral::GetAppPath(QCoreApplication::applicationDirPath()));
+    QCommandLineParser parser;
+    Options o;
+    o.addTo(parser);
+    parser.process(app); // prints and exits
+    return 0;
+}
+
 // The key commands need no display: they run before any window system is touched.
 int keyCommand(int argc, char **argv)
 {
@@ -106,6 +135,8 @@ int main(int argc, char **argv)
         corvidel::speech::helperMain(argc, argv);
     if (isKeyCommand(argc, argv))
         return keyCommand(argc, argv);
+    if (answersWithoutDisplay(argc, argv))
+        return answerWithoutDisplay(argc, argv);
 
     QApplication app(argc, argv);
     setApplicationNames();

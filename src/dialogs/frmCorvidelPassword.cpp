@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFutureWatcher>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
 #include <QPushButton>
@@ -30,6 +31,14 @@ frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
     txtPassword = ui->txtPassword;
     cmdAccept = ui->cmdAccept;
     cmdCancel = ui->cmdCancel;
+    // Said in words, not only by the selected text: the password was wrong.
+    lblWrong = new QLabel(tr("Wrong password. Try again."), this);
+    lblWrong->setObjectName(QStringLiteral("lblWrong"));
+    lblWrong->setTextFormat(Qt::PlainText);
+    lblWrong->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblWrong->hide();
+    ui->layPassword->insertWidget(1, lblWrong);
+    connect(txtPassword, &QLineEdit::textEdited, lblWrong, &QWidget::hide);
     connect(cmdAccept, &QPushButton::clicked, this, &frmCorvidelPassword::cmdAccept_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCorvidelPassword::cmdCancel_Click);
     Form_Load();
@@ -121,6 +130,8 @@ void frmCorvidelPassword::passwordChecked(int check)
         st.msgBox->ownBox(st.gtMsgBox);
     }
     if (check != int(modCorvidel::PasswordCheck::Matches)) {
+        if (check == int(modCorvidel::PasswordCheck::Wrong) && !m_readFault)
+            lblWrong->show();
         txtPassword->selectAll();
         txtPassword->setFocus(Qt::OtherFocusReason);
         return;

@@ -38,6 +38,7 @@ public:
     QLineEdit *txtPassword = nullptr;
     QPushButton *cmdAccept = nullptr;
     QPushButton *cmdCancel = nullptr;
+    QLabel *lblWrong = nullptr;
 
     void cmdAccept_Click();
     void cmdCancel_Click();

@@ -168,6 +168,9 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     cmdSchDelete->setObjectName(QStringLiteral("cmdSchDelete"));
     cmdSchCancel = new QPushButton(tr("&Cancel"), this);
     cmdSchCancel->setObjectName(QStringLiteral("cmdSchCancel"));
+    // Cancel only clears the entry; this one closes the editor.
+    cmdSchClose = new QPushButton(tr("Close"), this);
+    cmdSchClose->setObjectName(QStringLiteral("cmdSchClose"));
     lvSchedule->setAccessibleName(tr("Scheduled messages"));
     txtDate->setAccessibleName(tr("Date"));
     txtDate->setAccessibleDescription(tr("The day of a message sent once, as month/day/year"));
@@ -213,6 +216,8 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     buttons->addWidget(cmdNextDeliveries);
     for (QPushButton *b : {cmdSchAdd, cmdSchUpdate, cmdSchDelete, cmdSchCancel})
         buttons->addWidget(b);
+    buttons->addSpacing(cmdSchCancel->sizeHint().height());
+    buttons->addWidget(cmdSchClose);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lvSchedule);
     layout->addLayout(middle);
@@ -223,6 +228,7 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     connect(cmdSchUpdate, &QPushButton::clicked, this, [this] { cmdSchUpdate_Click(); });
     connect(cmdSchDelete, &QPushButton::clicked, this, [this] { cmdSchDelete_Click(); });
     connect(cmdSchCancel, &QPushButton::clicked, this, [this] { cmdSchCancel_Click(); });
+    connect(cmdSchClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     connect(lvSchedule, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_filling)
             lvSchedule_Click();

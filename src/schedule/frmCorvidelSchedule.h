@@ -51,6 +51,7 @@ public:
     QPushButton *cmdSchUpdate = nullptr;
     QPushButton *cmdSchDelete = nullptr;
     QPushButton *cmdSchCancel = nullptr;
+    QPushButton *cmdSchClose = nullptr;
     QLabel *lblSchMsg = nullptr;
     QLabel *lblDate = nullptr;
     QLabel *lblTime = nullptr;

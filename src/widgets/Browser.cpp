@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace corvidel::modGeneral {
@@ -53,6 +54,19 @@ void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address)
     // The desktop places the browser's window itself.
     Q_UNUSED(owner);
     openInBrowser(box, browserUrl(address), address);
+}
+
+QString manualPage(const QString &dataPath, const QString &appPath)
+{
+    const QDir app(appPath);
+    const QString candidates[] = {QDir(dataPath).filePath(QStringLiteral("Corvidel.htm")),
+                                  app.absoluteFilePath(QStringLiteral("../doc/corvidel/corvidel.html")),
+                                  app.absoluteFilePath(QStringLiteral("doc/corvidel.html"))};
+    for (const QString &page : candidates) {
+        if (QFileInfo(page).isFile())
+            return QDir::cleanPath(page);
+    }
+    return {};
 }
 
 QUrl messageLinkUrl(const QString &text)

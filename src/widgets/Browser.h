@@ -27,6 +27,12 @@ QString findBrowser();
 // exclamation icon and the caption "Corvidel". `owner` is the asking window.
 void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address);
 
+// The manual Help opens: the site's own page in the data folder ("Corvidel.htm") when there
+// is one, else the manual installed with the program (share/doc/corvidel/corvidel.html beside
+// the program's share/corvidel folder, or doc/corvidel.html in a build's program folder).
+// Empty when none is there.
+QString manualPage(const QString &dataPath, const QString &appPath);
+
 // The URL a link of a received message opens: http, https or ftp with a host, or mailto with
 // an address; a bare host name ("www.example.org") as http, as LaunchBrowser takes it. Any
 // other address (a path, a file: URL, any other scheme) is never opened: the URL is empty.

@@ -153,6 +153,7 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
     lvSend->setAccessibleName(tr("Recipients"));
     lvSend->setAccessibleDescription(tr("The groups or logins to send to; the selected rows receive the message"));
     txtFind->setAccessibleName(tr("Find recipient"));
+    txtFind->setPlaceholderText(tr("Find a name"));
     txtFind->setAccessibleDescription(tr("Selects the first name in the list that starts with what is typed"));
 
     lvSend->setRootIsDecorated(false);

@@ -40,8 +40,11 @@ frmCorvidelMsgBox::frmCorvidelMsgBox(MsgBoxBlock &block, const MsgBoxOwners &own
     }
     imgMsgBox[0]->setMinimumSize(size, size);
 
-    for (int k = 1; k <= 3; ++k)
+    for (int k = 1; k <= 3; ++k) {
         connect(cmdMsgBox[k], &QPushButton::clicked, this, [this, k] { cmdMsgBox_Click(k); });
+        // Enter and Space press the button that has the focus, as in every desktop dialog.
+        cmdMsgBox[k]->setAutoDefault(true);
+    }
 
     Form_Load();
 }
@@ -116,6 +119,15 @@ void frmCorvidelMsgBox::Form_Activate()
         m_arrowPointer = true;
     }
     QApplication::beep();
+    // The first button takes the focus: for a question that is "No", so a stray Enter never
+    // says yes.
+    for (int k = 1; k <= 3; ++k) {
+        if (!cmdMsgBox[k]->isHidden()) {
+            cmdMsgBox[k]->setDefault(true);
+            cmdMsgBox[k]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     txtSetFocus->setFocus(Qt::OtherFocusReason);
 }
 

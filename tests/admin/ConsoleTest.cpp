@@ -135,6 +135,13 @@ TEST_F(Console, AWrongPasswordOpensNothingAndTheRightOneOpensTheConsole)
             EXPECT_TRUE(waitFor([&] { return !prompt->isChecking(); }, 30000));
             promptStayed = prompt->isVisible() && prompt->txtPassword->selectedText() == wrong &&
                            prompt->focusWidget() == prompt->txtPassword;
+            // Said in words too, until the user types again.
+            auto *said = prompt->findChild<QLabel *>(QStringLiteral("lblWrong"));
+            ASSERT_NE(said, nullptr);
+            EXPECT_TRUE(said->isVisible());
+            EXPECT_EQ(said->text(), QStringLiteral("Wrong password. Try again."));
+            QTest::keyClick(prompt->txtPassword, Qt::Key_X);
+            EXPECT_FALSE(said->isVisible());
             prompt->cmdCancel->click();
         });
         station->st.gbUsrUpdate = false;
@@ -144,6 +151,52 @@ TEST_F(Console, AWrongPasswordOpensNothingAndTheRightOneOpensTheConsole)
         EXPECT_FALSE(station->st.gbUsrUpdate) << "a console was opened";
     }
     EXPECT_TRUE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral("Raven7")));
+}
+
+// The console has a Close button; Escape and Close ask first while edits wait for Update, and
+// "No" keeps the console and the edits.
+TEST_F(Console, CloseAndEscapeAskOnlyWhileEditsWait)
+{
+    const struct
+    {
+        const char *name;
+        bool typed;
+        int answer; // 0: no question expected
+        bool closes;
+        bool byButton;
+    } rows[] = {
+        {"clean, Escape", false, 0, true, false},
+        {"clean, Close", false, 0, true, true},
+        {"typed, No", true, No, false, false},
+        {"typed, Yes", true, Yes, true, true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        station->box.clear();
+        bool closed = false;
+        EXPECT_TRUE(withConsole([&](frmCorvidelSystem &console) {
+            auto *close = console.findChild<QPushButton *>(QStringLiteral("cmdClose"));
+            ASSERT_NE(close, nullptr);
+            EXPECT_TRUE(close->isVisible());
+            if (r.typed) {
+                console.TabStrip->setCurrentWidget(console.fraUsrSetup);
+                console.txtUsr->setFocus();
+                QTest::keyClicks(console.txtUsr, QStringLiteral("newlogin"));
+            }
+            if (r.answer)
+                station->box.answerNext(r.answer);
+            if (r.byButton)
+                close->click();
+            else
+                QTest::keyClick(console.focusWidget() ? console.focusWidget() : &console, Qt::Key_Escape);
+            closed = !console.isVisible();
+            EXPECT_EQ(station->box.shown().size(), r.answer ? 1 : 0);
+            if (!closed) {
+                EXPECT_EQ(console.txtUsr->text(), QStringLiteral("newlogin"));
+            }
+        }));
+        EXPECT_EQ(closed, r.closes);
+    }
 }
 
 TEST_F(Console, FileConfigurationShowsThePasswordPromptToo)

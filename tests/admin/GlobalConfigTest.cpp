@@ -8,6 +8,7 @@
 #include "platform/ProfileFile.h"
 #include "settings/modCorvidel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -186,6 +187,32 @@ TEST_F(GlobalConfig, APasswordOfBlanksIsRefusedAndOneWithBlanksIsStoredAsTheProm
     EXPECT_FALSE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral("Raven 7")));
     EXPECT_FALSE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral(" Raven 7")));
     EXPECT_TRUE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral(" Raven 7 ")));
+}
+
+// While no system password is stored, the page says so at its top and its button leads to
+// the password box; once one is stored the notice goes.
+TEST_F(GlobalConfig, WithoutAPasswordThePageSaysSoAndOffersToSetOne)
+{
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        c.TabStrip->setCurrentWidget(c.fraSystem);
+        auto *notice = c.findChild<QWidget *>(QStringLiteral("fraNoPassword"));
+        ASSERT_NE(notice, nullptr);
+        EXPECT_TRUE(notice->isVisibleTo(c.fraSystem));
+        auto *set = notice->findChild<QPushButton *>(QStringLiteral("cmdSetPassword"));
+        ASSERT_NE(set, nullptr);
+        set->click();
+        EXPECT_EQ(QApplication::focusWidget(), c.txtUsrPassword);
+        c.txtUsrPassword->setText(QStringLiteral("Raven7"));
+        c.txtUsrPasswordConfirm->setText(QStringLiteral("Raven7"));
+        c.cmdGlobalUpdate->click();
+        EXPECT_FALSE(notice->isVisibleTo(c.fraSystem));
+    });
+    withConsole(
+        [&](frmCorvidelSystem &c) {
+            EXPECT_FALSE(c.findChild<QWidget *>(QStringLiteral("fraNoPassword"))->isVisibleTo(c.fraSystem));
+        },
+        QStringLiteral("Raven7"));
 }
 
 TEST_F(GlobalConfig, ComputerNameAsProfileTypeChangesTheListsHeadersAndNotItsRows)

@@ -203,6 +203,25 @@ TEST_F(LanControl, AMessageBoxGoesToTheSelectedRowsInListOrderSigned)
     }
 }
 
+// A profile added in this console session is on the control page's list when the page is
+// shown again.
+TEST_F(LanControl, AProfileAddedInThisSessionIsListed)
+{
+    withConsole([&](frmCorvidelSystem &c) {
+        unlock(c);
+        const int before = c.lvSend->topLevelItemCount();
+        c.TabStrip->setCurrentWidget(c.fraUsrSetup);
+        c.txtUsr->setFocus();
+        QTest::keyClicks(c.txtUsr, QStringLiteral("gus"));
+        station->box.answerNext(Yes);
+        ASSERT_TRUE(c.cmdUsrAdd->isEnabled());
+        c.cmdUsrAdd->click();
+        c.TabStrip->setCurrentWidget(c.fraControl);
+        EXPECT_EQ(c.lvSend->topLevelItemCount(), before + 1);
+        EXPECT_EQ(c.lvSend->findItems(QStringLiteral("gus"), Qt::MatchExactly).size(), 1);
+    });
+}
+
 TEST_F(LanControl, AGroupCommandFlagsOnlyTheSelectedGroup)
 {
     // Group 2 has no name: it is no row, and nothing may shift group 3 into its place.

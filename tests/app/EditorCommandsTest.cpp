@@ -25,6 +25,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -37,6 +39,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextList>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -184,7 +187,7 @@ TEST_F(EditorCommandsTest, ToolbarTooltipsAndWhatStaysDisabled)
                 {"comFontSize", " Set Font size "},
                 {"cmdColor", " Set Text Color "},
                 {"cmdClear", " Clear Message "},
-                {"cmdSend", " Sent Current Message "},
+                {"cmdSend", " Send Current Message "},
                 {"cmdExit", " Exit "}};
     for (const auto &t : tips) {
         const QWidget *w = find<QWidget>(QLatin1String(t.name));
@@ -497,6 +500,150 @@ TEST_F(EditorCommandsTest, NewAndClearResetTheMessageWithoutAsking)
     EXPECT_TRUE(st->gsMsgCmd.isEmpty());
 }
 
+// A draft is never lost without a way back: Clear, Alt+C and New are undone by Ctrl+Z in one
+// step, and Ctrl+Alt+S (the console's password prompt, here cancelled) leaves it alone.
+TEST_F(EditorCommandsTest, TheDraftSurvivesClearNewAndTheConsoleKeys)
+{
+    activate();
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        bool keeps; // else emptied, and Undo brings it back
+    } rows[] = {
+        {"Clear", [&] { button(QStringLiteral("cmdClear"))->click(); }, false},
+        {"Alt+C", [&] { QTest::keyClick(out, Qt::Key_C, Qt::AltModifier); }, false},
+        {"New", [&] { button(QStringLiteral("cmdNew"))->click(); }, false},
+        {"Ctrl+Alt+S",
+         [&] {
+             bool prompted = false;
+             test::onModal([&](QWidget *w) {
+                 prompted = true;
+                 w->close();
+             });
+             QTest::keyClick(out, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+             EXPECT_TRUE(prompted);
+         },
+         true},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        out->clear();
+        out->setFocus();
+        QTest::keyClicks(out, QStringLiteral("A draft"));
+        out->textCursor().insertList(QTextListFormat::ListDisc);
+        QTest::keyClicks(out, QStringLiteral("point"));
+        const QString draft = out->toPlainText();
+        r.act();
+        if (r.keeps) {
+            EXPECT_EQ(out->toPlainText(), draft);
+            continue;
+        }
+        EXPECT_TRUE(out->document()->isEmpty());
+        EXPECT_EQ(out->textCursor().currentList(), nullptr) << "no bullet left over";
+        QTest::keyClick(out, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(out->toPlainText(), draft) << "one Undo brings the draft back";
+        EXPECT_EQ(caption(), QStringLiteral("Outgoing Message - New"));
+    }
+}
+
+// Takes the http and file URLs the program opens instead of the desktop's browser.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    }
+    QList<QUrl> urls;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
+
+// The keys every desktop program answers to are shown in the menus and work; the commands
+// that were bare menu titles are items of menus.
+TEST_F(EditorCommandsTest, StandardShortcutsAreShownAndWork)
+{
+    activate();
+    const struct
+    {
+        const char *item;
+        QKeySequence key;
+    } rows[] = {
+        {"mnuFileNew", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"mnuFileOpen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"mnuFileSave", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"mnuFilePrint", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"mnuFileQuit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"mnuFormatBold", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"mnuFormatItalic", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"mnuFormatUnderline", QKeySequence(Qt::CTRL | Qt::Key_U)},
+        {"mnuSendMsg", QKeySequence(Qt::CTRL | Qt::Key_Return)},
+        {"mnuHelpHelp", QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.item);
+        QAction *a = item(QLatin1String(r.item));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->shortcut(), r.key);
+        EXPECT_TRUE(a->isVisible());
+        // An item of a menu, never a title on the menu bar that runs at once.
+        EXPECT_FALSE(window->menuBar()->actions().contains(a));
+        bool inMenu = false;
+        for (QObject *o : a->associatedObjects())
+            inMenu = inMenu || qobject_cast<QMenu *>(o);
+        EXPECT_TRUE(inMenu);
+    }
+    for (const char *name : {"mnuDefault", "mnuSendMsg"})
+        EXPECT_FALSE(window->menuBar()->actions().contains(item(QLatin1String(name)))) << name;
+
+    // Ctrl+B on a selection.
+    out->setFocus();
+    QTest::keyClicks(out, QStringLiteral("ab"));
+    select(0, 2);
+    QTest::keyClick(out, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(mask(*out->document(), bold), QStringLiteral("xx"));
+    // Ctrl+Enter sends: the send dialog comes up.
+    QString shown;
+    test::onModal([&](QWidget *w) {
+        shown = QString::fromLatin1(w->metaObject()->className());
+        w->close();
+    });
+    QTest::keyClick(out, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(shown, QStringLiteral("corvidel::frmCorvidelSndMsg"));
+    EXPECT_EQ(out->toPlainText(), QStringLiteral("ab")) << "no line break typed";
+    // F1: the site's page in the data folder, opened in the browser; with no page at all a
+    // notice, never a dead link.
+    activate(); // back from the send dialog
+    out->setFocus();
+    {
+        UrlCatcher browser;
+        const QString site = QDir(st->gsDataPath).filePath(QStringLiteral("Corvidel.htm"));
+        test::writeAll(site, "<html>site help</html>");
+        QTest::keyClick(out, Qt::Key_F1);
+        ASSERT_EQ(browser.urls.size(), 1);
+        EXPECT_EQ(browser.urls[0], QUrl::fromLocalFile(site));
+        QFile::remove(site);
+        st->gsAppPath = folder.data() + QStringLiteral("/no-program-folder/");
+        QTest::keyClick(out, Qt::Key_F1);
+        EXPECT_EQ(browser.urls.size(), 1);
+        EXPECT_EQ(box.shown().size(), 1);
+        box.clear();
+    }
+    // Ctrl+Q ends an administrator's station.
+    QTest::keyClick(out, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(st->gbAppClose);
+}
+
 TEST_F(EditorCommandsTest, TypingMarksTheMessageChangedOnlyWhenItShould)
 {
     const struct
@@ -602,28 +749,6 @@ TEST_F(EditorCommandsTest, FocusTracksTheEditorLastFocused)
     in->setFocus();
     EXPECT_EQ(st->gsRtfFocus, QStringLiteral("in"));
 }
-
-// Takes the http and file URLs the program opens instead of the desktop's browser.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    UrlCatcher()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
-    }
-    ~UrlCatcher() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    }
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl &url) { urls << url; }
-};
 
 TEST_F(EditorCommandsTest, DoubleClickOpensTheSpanAroundTheCaret)
 {

@@ -5,10 +5,13 @@
 #include "TestSupport.h"
 #include "platform/ScriptedMessageBox.h"
 #include "protocol/Endpoint.h"
+#include "protocol/ReceivedList.h"
 #include "protocol/Receiver.h"
 #include "richtext/Rtf.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -522,4 +525,124 @@ TEST(MessageStore, ALowerCasedNameFindsTheFileAsACaseBlindShareWould)
         ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }, 5000));
         EXPECT_EQ(form.shown(), c.shown);
     }
+}
+
+namespace {
+
+receive::NewMessage arrival(int n, bool unverified = false)
+{
+    receive::NewMessage m;
+    m.entry = {QStringLiteral("202403251405%1").arg(n, 2, 10, QLatin1Char('0')), fileNo(n),
+               QStringLiteral("admin"), QStringLiteral("pc07"), QString()};
+    m.unverified = unverified;
+    m.showNow = true;
+    return m;
+}
+
+// The store as a restarted station makes it: the same folder, new controls' contents.
+void restart(StoreForm &f)
+{
+    f.store.reset();
+    f.c.lvMsg->clear();
+    f.c.rtfMsgIn->clear();
+    f.store = std::make_unique<MessageStore>(f.st, f.c);
+    f.store->restoreKept();
+}
+
+} // namespace
+
+// What was received is listed again after a restart, without the files deleted or purged
+// meanwhile, with its unverified mark, the newest shown and the count right.
+TEST(MessageStore, ReceivedMessagesAreListedAgainAfterARestart)
+{
+    QFile::remove(received::defaultPath());
+    StoreForm f;
+    for (int k = 1; k <= 5; ++k) {
+        f.writeMessage(fileNo(k), QStringLiteral("message %1").arg(k));
+        f.store->listNewMessage(arrival(k, k == 3));
+    }
+    f.store->purge(fileNo(2));                               // a "pur" while running
+    f.store->cmdMsgBwd_Click();                              // on message 4
+    f.store->cmdMsgDelete_Click();                           // deleted by the user
+    QFile::remove(QDir(f.st.gsMsgPath).filePath(fileNo(5))); // purged while the station was off
+
+    restart(f);
+    QStringList files;
+    for (const MessageEntry &e : f.store->index().entries())
+        files << e.file;
+    EXPECT_EQ(files, (QStringList{fileNo(1), fileNo(3)}));
+    ASSERT_EQ(f.c.lvMsg->topLevelItemCount(), 2);
+    EXPECT_FALSE(f.c.lvMsg->topLevelItem(0)->data(2, MessageStore::UnverifiedRole).toBool());
+    EXPECT_TRUE(f.c.lvMsg->topLevelItem(1)->data(2, MessageStore::UnverifiedRole).toBool());
+    EXPECT_TRUE(waitFor([&] { return f.shown() == QStringLiteral("message 3"); })) << f.shown().toStdString();
+    EXPECT_EQ(f.counter(), std::make_tuple(QStringLiteral(" Message 2 of 2"), true, false, true));
+    EXPECT_TRUE(f.box.shown().isEmpty()) << "nothing announced";
+
+    // Nothing kept: an empty list, the buttons off.
+    f.store->cmdMsgDelete_Click();
+    f.store->cmdMsgDelete_Click();
+    restart(f);
+    EXPECT_TRUE(f.store->index().isEmpty());
+    EXPECT_EQ(f.counter(), std::make_tuple(QString(), false, false, false));
+}
+
+// The list is bounded; other data folders' lists stay; a state file that is a link, too big
+// or not ours lists nothing and is replaced.
+TEST(MessageStore, TheKeptListIsBoundedAndTakesOnlyItsOwnFile)
+{
+    const QString path = received::defaultPath();
+    QFile::remove(path);
+    StoreForm other;
+    other.writeMessage(fileNo(1), QStringLiteral("elsewhere"));
+    other.store->listNewMessage(arrival(1));
+
+    StoreForm f;
+    for (int k = 0; k < received::MaxKept + 20; ++k) {
+        const QString file = QStringLiteral("2024032600%1.rtf").arg(k, 4, 10, QLatin1Char('0'));
+        corvidel::test::writeAll(QDir(f.st.gsMsgPath).filePath(file), "{\\rtf1 x}");
+        receive::NewMessage m = arrival(1);
+        m.entry.file = file;
+        m.showNow = false;
+        f.store->listNewMessage(m);
+    }
+    const QList<received::Kept> kept = received::load(path, f.st.gsMsgPath);
+    ASSERT_EQ(kept.size(), received::MaxKept);
+    EXPECT_EQ(kept.last().entry.file, QStringLiteral("20240326000219.rtf"));
+    EXPECT_EQ(received::load(path, other.st.gsMsgPath).size(), 1);
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+
+    const QByteArray good = corvidel::test::readAll(path);
+    const QString elsewhere = QDir(f.dir.path()).filePath(QStringLiteral("elsewhere"));
+    corvidel::test::writeAll(elsewhere, good);
+    const struct
+    {
+        const char *name;
+        std::function<void()> plant;
+    } rows[] = {
+        {"link",
+         [&] {
+             QFile::remove(path);
+             QFile::link(elsewhere, path);
+         }},
+        {"too big", [&] { corvidel::test::writeAll(path, good + QByteArray(received::MaxFileBytes, 'x')); }},
+        {"not ours", [&] { corvidel::test::writeAll(path, good.mid(good.indexOf('\n') + 1)); }},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        r.plant();
+        EXPECT_TRUE(received::load(path, f.st.gsMsgPath).isEmpty());
+        f.store->purge(QStringLiteral("20240326000219.rtf"));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        const QList<received::Kept> after = received::load(path, f.st.gsMsgPath);
+        EXPECT_EQ(after.size(), received::MaxKept);
+        EXPECT_NE(after.last().entry.file, QStringLiteral("20240326000219.rtf")) << "purged";
+        f.store->listNewMessage([&] {
+            receive::NewMessage m = arrival(1);
+            m.entry.file = QStringLiteral("20240326000219.rtf");
+            m.showNow = false;
+            return m;
+        }());
+    }
+    EXPECT_EQ(corvidel::test::readAll(elsewhere), good) << "the link's target is untouched";
 }

@@ -157,6 +157,37 @@ TEST_F(Program, MakesAndPrintsTheSigningKeyWithoutADisplay)
     EXPECT_NE(again, made);
 }
 
+// Help, version and a mistaken option are answered over ssh too, where no display is.
+TEST(Station, AnswersHelpAndVersionWithoutADisplay)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        QByteArray inOutput;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, "--no-dialogs"},
+        {{QStringLiteral("-h")}, 0, "--config"},
+        {{QStringLiteral("--version")}, 0, "corvidel "},
+        {{QStringLiteral("--no-such-option")}, 1, "no-such-option"},
+    };
+    for (const Case &c : cases) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p.setProcessEnvironment(env);
+        p.start(kStation, c.args);
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(p.exitCode(), c.exitCode) << c.args.join(u' ').toStdString();
+        const QByteArray all = p.readAllStandardOutput() + p.readAllStandardError();
+        EXPECT_TRUE(all.contains(c.inOutput)) << all.toStdString();
+    }
+}
+
 TEST(Scheduler, AnswersHelp)
 {
     QProcess p;

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 
@@ -323,6 +324,73 @@ TEST(WindowStates, FlashingBlinksTheTrayUntilTheUserComes)
     EXPECT_FALSE(s.window.timFlash()->isActive());
     EXPECT_FALSE(s.window.trayIcon()->isBlinkedOff());
     EXPECT_EQ(s.window.timFlash()->interval(), 1000);
+}
+
+// The tray icon's right button: Open, Send Message, About and Quit; a client station gets no
+// Send Message and no Quit.
+TEST(WindowStates, TheTrayIconHasTheMenuTrayProgramsHave)
+{
+    const struct
+    {
+        const char *mode;
+        QStringList items;
+    } rows[] = {
+        {"a", {"mnuTrayOpen", "mnuTraySend", "mnuTrayAbout", "mnuTrayQuit"}},
+        {"c", {"mnuTrayOpen", "mnuTrayAbout"}},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.mode);
+        TrayStation s(QLatin1String(r.mode));
+        ASSERT_NE(s.window.trayIcon()->systemTrayIcon(), nullptr);
+        QMenu *menu = s.window.trayIcon()->systemTrayIcon()->contextMenu();
+        ASSERT_NE(menu, nullptr);
+        QStringList items;
+        for (QAction *a : menu->actions()) {
+            if (!a->isSeparator())
+                items << a->objectName();
+        }
+        EXPECT_EQ(items, r.items);
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == QLatin1String("mnuTrayOpen"))
+                a->trigger();
+        }
+        EXPECT_TRUE(s.window.isVisible());
+        for (QAction *a : menu->actions()) {
+            if (a->objectName() == QLatin1String("mnuTrayQuit"))
+                a->trigger();
+        }
+        EXPECT_EQ(s.st.gbAppClose, r.items.contains(QStringLiteral("mnuTrayQuit")));
+    }
+}
+
+// A station that started before the tray: its window waits minimised, and goes to the tray
+// when a tray host comes.
+TEST(WindowStates, TheWindowGoesToATrayThatComesLater)
+{
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("ann"), QStringLiteral("c"));
+    ScriptedMessageBox box;
+    Station st{box, Identity{QStringLiteral("ann"), QStringLiteral("pc1")}};
+    frmCorvidel window{st, {folder.ini(), QString()}};
+    bool tray = false;
+    window.trayIcon()->setAvailability([&] { return tray; });
+    ASSERT_EQ(window.Form_Load(), 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isMinimized());
+    tray = true;
+    // The host's arrival, as the session bus announces a StatusNotifier host.
+    QMetaObject::invokeMethod(window.trayIcon(), "trayAppeared");
+    EXPECT_FALSE(window.isVisible());
+}
+
+// Quitting is the administrator's: on a client station Ctrl+Q ends nothing.
+TEST(WindowStates, ControlQEndsOnlyAnAdministratorStation)
+{
+    TrayStation s(QStringLiteral("c"));
+    s.window.trayIcon_Click();
+    QTest::keyClick(s.window.rtfMsgIn, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(s.st.gbAppClose);
+    EXPECT_TRUE(s.window.winSock().isBound());
 }
 
 TEST(WindowStates, AltCClearsTheOutgoingMessage)

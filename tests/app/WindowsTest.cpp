@@ -254,7 +254,7 @@ TEST(OtherWindows, MessageBoxIsLaidOutAndTabbedInReadingOrder)
     frmCorvidelMsgBox box(b, {}, &s.st);
     box.show();
     ASSERT_TRUE(waitFor([&] { return box.isVisible(); }));
-    // The box's focus holder sits out of sight on purpose, so that Enter presses nothing.
+    // The box's text holder sits out of sight on purpose, for screen readers.
     const QStringList outOfSight{QStringLiteral("txtSetFocus")};
     EXPECT_EQ(layoutFaults(&box, outOfSight).join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_EQ(tabOrderFaults(&box, outOfSight).join(QLatin1Char('\n')).toStdString(), "");

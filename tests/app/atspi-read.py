@@ -11,7 +11,7 @@ import pyatspi
 
 login, port, msg_file, expected = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 TOOLBAR = ["Create New Message", "Open Message", "Save Message", "Print Current Message",
-           "Set/Cancel Text Bold", "Align Text Left", "Clear Message", "Sent Current Message", "Exit"]
+           "Set/Cancel Text Bold", "Align Text Left", "Clear Message", "Send Current Message", "Exit"]
 
 
 def fail(what):

@@ -50,6 +50,10 @@ grep -q "new message" "$work/stderr.2" && fail "the welcome was announced again"
 [ "$(ls "$demo/data/Messages" | wc -l)" = 1 ] || fail "the Messages folder: $(ls "$demo/data/Messages")"
 grep -q "Welcome to Corvidel" "$demo/data/Messages/$welcome" || fail "the welcome has no text"
 [ -e "$demo/welcome-pending" ] && fail "the welcome is still pending"
+# This computer is the demo's scheduler PC, named once, whatever the station wrote around it.
+host=$(hostname | cut -d. -f1 | tr '[:upper:]' '[:lower:]')
+[ "$(tr -d '\r' < "$demo/data/CorvidelSys.ini" | grep -c "^PcName=$host\$")" = 1 ] ||
+  fail "the scheduler PC is not this computer: $(cat "$demo/data/CorvidelSys.ini")"
 
 groups=$(tr '\r' '\n' < "$demo/data/CorvidelGrp.dat")
 [ "$(wc -c < "$demo/data/CorvidelGrp.dat")" = $((32 * 23)) ] || fail "the group file is not 32 records"

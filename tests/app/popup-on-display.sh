@@ -22,8 +22,11 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "${TMPDIR:-/tmp}/xvfb-display.$$" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "${TMPDIR:-/tmp}/xvfb-display.$$")
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-trayer >/dev/null 2>&1 &
-pids+=($!)
+# "late": the tray host comes up after the station, as it may at login.
+if [ "$mode" != late ]; then
+  trayer >/dev/null 2>&1 &
+  pids+=($!)
+fi
 # A session bus for this test alone.
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
 pids+=($!)
@@ -54,6 +57,28 @@ s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
 s.sendto(sys.argv[1].encode("cp1252"), ("255.255.255.255", int(sys.argv[2])))
 PY
 }
+if [ "$mode" = late ]; then
+  for _ in $(seq 300); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(shown)" ] && break; sleep 0.1; done
+  fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
+  [ -n "$(shown)" ] || fail "with no tray the window does not wait on the screen"
+  trayer >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 300); do [ -z "$(shown)" ] && break; sleep 0.1; done
+  [ -z "$(shown)" ] || fail "the window did not go to the tray that came up"
+  # The icon sits in the tray: a small window of the station's, embedded in the host's.
+  icon=""
+  for _ in $(seq 100); do
+    for w in $(xdotool search --pid $pid --name '^Corvidel' 2>/dev/null); do
+      [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -le 100 ] && icon=$w
+    done
+    [ -n "$icon" ] && break
+    sleep 0.1
+  done
+  [ -n "$icon" ] || fail "no tray icon"
+  echo "1 passed, 0 failed"
+  exit 0
+fi
+
 # Started: hidden in the tray.
 for _ in $(seq 300); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(xdotool search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
 sleep 1

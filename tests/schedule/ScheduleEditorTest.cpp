@@ -196,6 +196,20 @@ TEST_F(ScheduleEditorTest, ArrowKeysStopAtTheEndsOfTwelveHourTime)
     }
 }
 
+// Cancel clears the entry and leaves the editor open; Close closes it.
+TEST_F(ScheduleEditorTest, CloseClosesTheEditorAndCancelDoesNot)
+{
+    auto f = open();
+    ASSERT_TRUE(f->isVisible());
+    f->cmdSchCancel->click();
+    EXPECT_TRUE(f->isVisible());
+    auto *close = f->findChild<QPushButton *>(QStringLiteral("cmdSchClose"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isVisible());
+    close->click();
+    EXPECT_FALSE(f->isVisible());
+}
+
 TEST_F(ScheduleEditorTest, TwoSelectedSchedulesAreDeletedTogether)
 {
     addDaily(QStringLiteral("a.rtf"), QStringLiteral("alice"));

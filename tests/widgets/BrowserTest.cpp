@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -277,3 +278,33 @@ TEST(LaunchMessageLink, OnlyWebAndMailLinksOfAMessageAreOpened)
 } // namespace
 
 #include "BrowserTest.moc"
+
+namespace {
+
+// Help opens the site's page when the data folder has one, else the installed manual; never a
+// page that is not there.
+TEST(ManualPage, TheSitesPageThenTheInstalledManualThenNothing)
+{
+    QTemporaryDir root;
+    const QString data = root.filePath(QStringLiteral("share-data"));
+    const QString installedApp = root.filePath(QStringLiteral("usr/share/corvidel/"));
+    const QString installedManual = root.filePath(QStringLiteral("usr/share/doc/corvidel/corvidel.html"));
+    const QString buildApp = root.filePath(QStringLiteral("build/bin/"));
+    const QString buildManual = root.filePath(QStringLiteral("build/bin/doc/corvidel.html"));
+    for (const QString &folder :
+         {data, installedApp, QFileInfo(installedManual).path(), QFileInfo(buildManual).path()})
+        QDir().mkpath(folder);
+    EXPECT_EQ(modGeneral::manualPage(data, installedApp), QString());
+    test::writeAll(installedManual, "<html></html>");
+    test::writeAll(buildManual, "<html></html>");
+    EXPECT_EQ(modGeneral::manualPage(data, installedApp), installedManual);
+    EXPECT_EQ(modGeneral::manualPage(data, buildApp), buildManual);
+    // A folder of that name is no page.
+    QDir().mkpath(data + QStringLiteral("/Corvidel.htm"));
+    EXPECT_EQ(modGeneral::manualPage(data, installedApp), installedManual);
+    QDir(data).rmdir(QStringLiteral("Corvidel.htm"));
+    test::writeAll(data + QStringLiteral("/Corvidel.htm"), "<html>site</html>");
+    EXPECT_EQ(modGeneral::manualPage(data, installedApp), data + QStringLiteral("/Corvidel.htm"));
+}
+
+} // namespace

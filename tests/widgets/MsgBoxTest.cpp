@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 using namespace corvidel;
 using corvidel::test::child;
@@ -92,7 +93,7 @@ TEST_P(MsgBoxButtons, ShowsOnlyButtonsWithCaptions)
                 EXPECT_EQ(button->shortcut(), QKeySequence::mnemonic(caption));
             }
         }
-        EXPECT_FALSE(button->autoDefault()) << "Enter must not press a button";
+        EXPECT_TRUE(button->autoDefault()) << "Enter presses the focused button";
     }
 }
 
@@ -148,7 +149,7 @@ TEST_F(MsgBox, MnemonicKeyPressesItsButton)
         block(QStringLiteral("Delete this file?"), QStringLiteral("&No"), QStringLiteral("&Yes"), {}, 1);
     const int answer = exec(b, [](frmCorvidelMsgBox *box) {
         EXPECT_TRUE(test::waitFor([box] { return box->isActiveWindow(); }));
-        QTest::keyClick(box->txtSetFocus, Qt::Key_Y, Qt::AltModifier);
+        QTest::keyClick(box->cmdMsgBox[1], Qt::Key_Y, Qt::AltModifier);
         // A mnemonic clicks with the button's short press animation.
         if (!test::waitFor([box] { return !box->isVisible(); })) {
             ADD_FAILURE() << "Alt+Y did not answer";
@@ -184,34 +185,56 @@ TEST_P(MsgBoxClosed, AnswersZeroNeverAnEarlierAnswer)
 INSTANTIATE_TEST_SUITE_P(Ways, MsgBoxClosed,
                          testing::Values(CloseRow{"escape",
                                                   [](frmCorvidelMsgBox *box) {
-                                                      QTest::keyClick(box->txtSetFocus, Qt::Key_Escape);
+                                                      QTest::keyClick(box->cmdMsgBox[1], Qt::Key_Escape);
                                                   }},
                                          CloseRow{"close_box", [](frmCorvidelMsgBox *box) { box->close(); }}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MsgBox, StrayEnterPressesNothingAndTheCallersPointerComesBack)
+// Focus sits on the first button ("No" of a question): Enter and Space press the focused
+// button, Tab moves between buttons, and a stray Enter never says yes.
+struct KeyRow
+{
+    const char *name;
+    std::vector<Qt::Key> keys; // pressed in order; the last one answers
+    int answer;
+};
+
+class MsgBoxKeys : public MsgBox, public testing::WithParamInterface<KeyRow>
+{
+};
+
+TEST_P(MsgBoxKeys, PressTheFocusedButtonAndTheCallersPointerComesBack)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     MsgBoxBlock b =
-        block(QStringLiteral("Delete this file?"), QStringLiteral("&No"), QStringLiteral("&Yes"), {}, 1);
-    const int answer = exec(b, [](frmCorvidelMsgBox *box) {
-        auto *txt = child<QLineEdit>(box, QStringLiteral("txtSetFocus"));
-        EXPECT_EQ(txt, box->txtSetFocus);
-        EXPECT_TRUE(test::waitFor([box] { return box->focusWidget() == box->txtSetFocus; }));
+        block(QStringLiteral("Delete this file..."), QStringLiteral("&No"), QStringLiteral("&Yes"), {}, 1);
+    const KeyRow &row = GetParam();
+    const int answer = exec(b, [&row](frmCorvidelMsgBox *box) {
+        EXPECT_TRUE(test::waitFor([box] { return box->focusWidget() == box->cmdMsgBox[1]; }));
         EXPECT_FALSE(box->rect().intersects(box->txtSetFocus->geometry())) << "out of sight";
         const QCursor *pointer = QApplication::overrideCursor();
         EXPECT_TRUE(pointer && pointer->shape() == Qt::ArrowCursor) << "the arrow while the box waits";
-
-        QTest::keyClick(box->txtSetFocus, Qt::Key_Return);
-        QTest::keyClick(box->txtSetFocus, Qt::Key_Enter);
-        EXPECT_TRUE(box->isVisible()) << "Enter closed the box";
-        box->cmdMsgBox[1]->click();
+        // The box's own focus: a loaded machine may not have made the box the active window yet.
+        for (Qt::Key key : row.keys)
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, key);
+        if (!test::waitFor([box] { return !box->isVisible(); })) {
+            ADD_FAILURE() << "the keys did not answer";
+            box->reject();
+        }
     });
-    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(answer, row.answer);
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     QApplication::restoreOverrideCursor();
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, MsgBoxKeys,
+                         testing::Values(KeyRow{"return", {Qt::Key_Return}, 1},
+                                         KeyRow{"enter", {Qt::Key_Enter}, 1},
+                                         KeyRow{"space", {Qt::Key_Space}, 1},
+                                         KeyRow{"tab_return", {Qt::Key_Tab, Qt::Key_Return}, 2},
+                                         KeyRow{"tab_space", {Qt::Key_Tab, Qt::Key_Space}, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // --- text, caption and icon ------------------------------------------------------------------
 

@@ -269,6 +269,7 @@ TEST_F(PickerTest, FindSelectsTheFirstRowInListOrderWhoseNameBeginsWithTheText)
     addUsers({QStringLiteral("Abel"), QStringLiteral("xab"), QStringLiteral("abby"), QStringLiteral("zed")});
     RecipientPicker &p = makePicker(Variant::SendDialog);
     p.chooseList(1);
+    EXPECT_EQ(p.txtFind->placeholderText(), QStringLiteral("Find a name")) << "the box says what it is for";
 
     const struct
     {
