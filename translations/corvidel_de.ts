@@ -1121,6 +1121,161 @@
     </message>
 </context>
 <context>
+    <name>corvidel::send</name>
+    <message>
+        <source>Use this local Corvidel.ini and look nowhere else.</source>
+        <translation>Diese lokale Corvidel.ini verwenden und nirgends sonst suchen.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>A login to send to, or @ and a group&apos;s name or number; may be repeated.</source>
+        <translation>Ein Anmeldename, an den gesendet wird, oder @ und Name oder Nummer einer Gruppe; mehrfach möglich.</translation>
+    </message>
+    <message>
+        <source>login|@group</source>
+        <translation>anmeldename|@gruppe</translation>
+    </message>
+    <message>
+        <source>The message as plain text.</source>
+        <translation>Die Nachricht als reiner Text.</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>The message as an RTF file.</source>
+        <translation>Die Nachricht als RTF-Datei.</translation>
+    </message>
+    <message>
+        <source>message.rtf</source>
+        <translation>nachricht.rtf</translation>
+    </message>
+    <message>
+        <source>The message as a Markdown file (&quot;-&quot;: standard input).</source>
+        <translation>Die Nachricht als Markdown-Datei (&quot;-&quot;: Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>The name on the message&apos;s From line.</source>
+        <translation>Der Name in der Von-Zeile der Nachricht.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Wait this many seconds for every recipient to read the message.</source>
+        <translation>So viele Sekunden warten, bis jeder Empfänger die Nachricht gelesen hat.</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>sekunden</translation>
+    </message>
+    <message>
+        <source>Sends a Corvidel message from a script. Without --text, --file or --markdown the message is read from standard input.</source>
+        <translation>Sendet eine Corvidel-Nachricht aus einem Skript. Ohne --text, --file oder --markdown wird die Nachricht von der Standardeingabe gelesen.</translation>
+    </message>
+    <message>
+        <source>The message on standard input is too long.</source>
+        <translation>Die Nachricht auf der Standardeingabe ist zu lang.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too long for a message.</source>
+        <translation>%1 ist zu lang für eine Nachricht.</translation>
+    </message>
+    <message>
+        <source>%1 is not an RTF file.</source>
+        <translation>%1 ist keine RTF-Datei.</translation>
+    </message>
+    <message>
+        <source>The message is empty.</source>
+        <translation>Die Nachricht ist leer.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+    <message>
+        <source>--to needs a login or @ and a group.</source>
+        <translation>--to braucht einen Anmeldenamen oder @ und eine Gruppe.</translation>
+    </message>
+    <message>
+        <source>A recipient cannot contain &quot;|&quot;: %1</source>
+        <translation>Ein Empfänger darf kein &quot;|&quot; enthalten: %1</translation>
+    </message>
+    <message>
+        <source>Name at least one recipient with --to.</source>
+        <translation>Mindestens einen Empfänger mit --to nennen.</translation>
+    </message>
+    <message>
+        <source>Give only one of --text, --file and --markdown.</source>
+        <translation>Nur eines von --text, --file und --markdown angeben.</translation>
+    </message>
+    <message>
+        <source>--from must be one line.</source>
+        <translation>--from muss eine einzige Zeile sein.</translation>
+    </message>
+    <message>
+        <source>--wait-read needs a number of seconds.</source>
+        <translation>--wait-read braucht eine Anzahl Sekunden.</translation>
+    </message>
+    <message>
+        <source>No Corvidel.ini found; looked at: %1</source>
+        <translation>Keine Corvidel.ini gefunden; gesucht in: %1</translation>
+    </message>
+    <message>
+        <source>The data folder %1 named in %2 cannot be reached.</source>
+        <translation>Der in %2 genannte Datenordner %1 ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The user file cannot be read: %1</source>
+        <translation>Die Benutzerdatei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The signing key cannot be used: %1</source>
+        <translation>Der Signaturschlüssel kann nicht verwendet werden: %1</translation>
+    </message>
+    <message>
+        <source>The group file cannot be read: %1</source>
+        <translation>Die Gruppendatei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>No such user or group: %1</source>
+        <translation>Kein solcher Benutzer und keine solche Gruppe: %1</translation>
+    </message>
+    <message>
+        <source>Cannot use UDP port %1.</source>
+        <translation>Der UDP-Port %1 kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Cannot write the message file in %1: %2</source>
+        <translation>Die Nachrichtendatei in %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the message file %1: %2</source>
+        <translation>Die Nachrichtendatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The message cannot be addressed: %1</source>
+        <translation>Die Nachricht kann nicht adressiert werden: %1</translation>
+    </message>
+    <message>
+        <source>The message could not be sent on UDP port %1.</source>
+        <translation>Die Nachricht konnte nicht über den UDP-Port %1 gesendet werden.</translation>
+    </message>
+    <message>
+        <source>Only %1 of %2 datagrams could be sent.</source>
+        <translation>Nur %1 von %2 Datagrammen konnten gesendet werden.</translation>
+    </message>
+</context>
+<context>
     <name>frmCorvidel</name>
     <message>
         <source>Corvidel</source>
