@@ -25,6 +25,7 @@
 #include "recipients/frmCorvidelSndMsg.h"
 #include "schedule/frmCorvidelSchedule.h"
 #include "protocol/Endpoint.h"
+#include "protocol/ReadReceipt.h"
 #include "settings/UserProfile.h"
 #include "widgets/StationStyle.h"
 #include "widgets/WindowHelpers.h"
@@ -238,6 +239,11 @@ void frmCorvidel::ensureWindow()
             rtfMsgOut->setFocus();
         else
             goToTray();
+    });
+    connect(m_store, &MessageStore::loadFinished, this, [this](bool loaded) {
+        m_messageLoaded = loaded;
+        // A pop-up raises the window after the message is loaded.
+        QTimer::singleShot(0, this, &frmCorvidel::noteShownMessage);
     });
     connect(m_store, &MessageStore::openLink, this,
             [this](const QString &address) { modGeneral::LaunchMessageLink(*st.msgBox, this, address); });
@@ -924,6 +930,20 @@ void frmCorvidel::Form_Activate()
         rtfMsgOut->setFocus();
     }
     st.gbFirstActivate = false;
+    noteShownMessage();
+}
+
+void frmCorvidel::noteShownMessage()
+{
+    if (!m_messageLoaded || !m_store || !isVisible() || isMinimized())
+        return;
+    const qsizetype i = st.giMsgIdx - 1;
+    if (i < 0 || i >= m_store->index().count())
+        return;
+    if (!m_receipts)
+        m_receipts = std::make_unique<ReceiptSender>(st, *m_winSock);
+    const MessageEntry &entry = m_store->index().at(i);
+    m_receipts->shown(entry.file, entry.from);
 }
 
 void frmCorvidel::changeEvent(QEvent *event)

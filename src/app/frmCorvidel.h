@@ -34,6 +34,7 @@ enum class ControlAction;
 class EditorCommands;
 class ParsedDatagram;
 class Endpoint;
+class ReceiptSender;
 class MessageStore;
 class SoundPlayer;
 class StationTray;
@@ -160,6 +161,8 @@ private:
     void showNotice(const QString &text);
     // Sends what the send dialog prepared and resets the send state.
     void broadcastPrepared();
+    // The read receipt of the message on display, once the window shows it to the user.
+    void noteShownMessage();
 
     std::unique_ptr<Ui::frmCorvidel> ui;
     Station &st;
@@ -170,6 +173,8 @@ private:
     QTimer *m_timFlash;
     SoundPlayer *m_sound = nullptr;
     MessageStore *m_store = nullptr;
+    std::unique_ptr<ReceiptSender> m_receipts;
+    bool m_messageLoaded = false;
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
     signing::Verifier m_verifier;

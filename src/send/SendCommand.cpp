@@ -10,6 +10,7 @@
 #include "protocol/Datagram.h"
 #include "protocol/Endpoint.h"
 #include "protocol/Outgoing.h"
+#include "protocol/ReadReceipt.h"
 #include "richtext/Rtf.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
@@ -19,12 +20,16 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextStream>
+#include <QTimer>
 
-#include <unistd.h>
+#include <chrono>
+#include <optional>
 
 namespace corvidel::send {
 
@@ -144,6 +149,88 @@ void markAsInstantMessage(const QString &path)
     marker.start();
     if (!marker.isFinished())
         loop.exec();
+}
+
+// The logins a send addresses: those named, and every member of the groups named.
+Fault addressedReaders(const QString &usrPath, const QList<SendRow> &users, const QList<int> &groups,
+                       QSet<QString> &readers)
+{
+    for (const SendRow &row : users)
+        readers.insert(row.text);
+    if (groups.isEmpty())
+        return {};
+    int count = 0;
+    if (const Fault f = usrRecCount(usrPath, count))
+        return f;
+    for (int n = 1; n <= count; ++n) {
+        UsrRec rec;
+        if (const Fault f = usrRecRead(usrPath, n, rec))
+            return f;
+        const QString login = rec.login().trimmed().toLower();
+        const QString flags = rec.groups();
+        if (login.isEmpty())
+            continue;
+        for (int g : groups) {
+            if (g - 1 < flags.size() && flags.at(g - 1).toLower() == QLatin1Char('x'))
+                readers.insert(login);
+        }
+    }
+    return {};
+}
+
+// Waits for the receipts of `file`: each reader is printed as its receipt comes. Only a receipt
+// signed by a trusted key, fresh and first seen, counts; others are named as unverified.
+int waitForReaders(Station &st, Endpoint &endpoint, const QString &file, QSet<QString> waiting, int seconds,
+                   QTextStream &out, QTextStream &err)
+{
+    signing::TrustedKeysFile keys(signing::trustedKeysPath(st.gsLocalIni));
+    QStringList problems;
+    keys.refresh(problems);
+    for (const QString &p : std::as_const(problems))
+        err << kPrefix << p << Qt::endl;
+    signing::Verifier verifier(keys.keys());
+    if (!verifier.hasTrustedKeys())
+        err << kPrefix << Tr::tr("No trusted keys in %1: no receipt can be verified.").arg(keys.path())
+            << Qt::endl;
+
+    QSet<QString> unverified;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&endpoint, &Endpoint::datagramReceived, &loop, [&](const QByteArray &bytes) {
+        QByteArray unsignedPart;
+        const signing::Check check = verifier.check(bytes, st.now().toSecsSinceEpoch(), unsignedPart);
+        const std::optional<receipt::Receipt> r = receipt::parse(ParsedDatagram::fromBytes(unsignedPart));
+        if (!r || r->sender != st.gsUserName || r->file.compare(file, Qt::CaseInsensitive) != 0 ||
+            !waiting.contains(r->reader))
+            return;
+        if (check != signing::Check::Verified) {
+            if (!unverified.contains(r->reader)) {
+                unverified.insert(r->reader);
+                out << Tr::tr("%1: unverified receipt (%2), not counted")
+                           .arg(r->reader, signing::describe(check))
+                    << Qt::endl;
+            }
+            return;
+        }
+        waiting.remove(r->reader);
+        out << Tr::tr("%1 read it at %2")
+                   .arg(r->reader, QLocale::c().toString(st.now(), QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            << Qt::endl;
+        if (waiting.isEmpty())
+            loop.quit();
+    });
+    if (!waiting.isEmpty()) {
+        deadline.start(std::chrono::seconds(seconds));
+        loop.exec();
+    }
+    if (waiting.isEmpty())
+        return Sent;
+    QStringList missing = waiting.values();
+    missing.sort();
+    err << kPrefix << Tr::tr("Not read by: %1").arg(missing.join(QStringLiteral(", "))) << Qt::endl;
+    return ReceiptsIncomplete;
 }
 
 } // namespace
@@ -394,7 +481,14 @@ int run(const Request &request, const QString &executableDir, QIODevice &input, 
             << Qt::endl;
         return Failed;
     }
-    return Sent;
+    if (request.waitReadSeconds < 0)
+        return Sent;
+    QSet<QString> readers;
+    if (const Fault f = addressedReaders(usrPath, userRows, groups, readers)) {
+        err << kPrefix << Tr::tr("The user file cannot be read: %1").arg(f.description) << Qt::endl;
+        return DataFolderUnreachable;
+    }
+    return waitForReaders(st, endpoint, st.gsMsgFile, readers, request.waitReadSeconds, out, err);
 }
 
 } // namespace corvidel::send

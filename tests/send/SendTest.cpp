@@ -3,8 +3,11 @@
 #include "TestSupport.h"
 #include "app/MessageStore.h"
 #include "platform/Signing.h"
+#include "protocol/Endpoint.h"
+#include "protocol/ReadReceipt.h"
 #include "send/SendCommand.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -254,6 +257,126 @@ TEST_F(SendProgram, SignedWithTheUsersKeyOrRefusedWhenTheKeyIsUnsafe)
     EXPECT_EQ(refused.exitCode, send::KeyRefused);
     EXPECT_EQ(messageFiles(lan.folder), before);
     QFile::remove(keyPath);
+}
+
+// The user's signing key, trusted by the stations of `folder` (and by the sender, which reads
+// the same trusted-keys file): receipts and messages are then signed and verified.
+signing::KeyPair trustOwnKey(const StationFolder &folder)
+{
+    signing::KeyPair key;
+    QFile::remove(signing::defaultKeyPath());
+    EXPECT_FALSE(signing::createKeyFile(signing::defaultKeyPath(), true, key));
+    writeAll(signing::trustedKeysPath(folder.ini()),
+             signing::publicLine(key, QStringLiteral("me@pc0")).toUtf8() + "\n");
+    return key;
+}
+
+TEST(ReadReceipts, WaitReadEndsWhenEveryAddressedUserHasSeenTheMessage)
+{
+    for (const char *to : {"ann", "@All Users"}) {
+        SCOPED_TRACE(to);
+        LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
+        trustOwnKey(lan.folder);
+        ASSERT_EQ(lan.start(), 0);
+        const SendRun r = runSend({QStringLiteral("--config"), lan.folder.ini(), QStringLiteral("--to"),
+                                   QString::fromUtf8(to), QStringLiteral("--text"), QStringLiteral("Read me"),
+                                   QStringLiteral("--wait-read"), QStringLiteral("20")});
+        EXPECT_EQ(r.exitCode, send::Sent) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("ann read it at "))) << r.out.toStdString();
+        // The receipt went out once, signed.
+        int receipts = 0;
+        for (const QByteArray &d : std::as_const(lan.heard))
+            receipts += d.startsWith("rcp|") ? 1 : 0;
+        EXPECT_EQ(receipts, 1);
+    }
+    QFile::remove(signing::defaultKeyPath());
+}
+
+TEST(ReadReceipts, NoReceiptWhileTheMessageIsNotShownOrTheSiteTurnedThemOff)
+{
+    struct Case
+    {
+        const char *notify;
+        QByteArray sysIni;
+    } const cases[] = {
+        {"f", {}}, // flashing in the task bar: listed, never shown
+        {"p", "[WinSock]\r\nPort=47391\r\n[Messages]\r\nReadReceipts=false\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.notify);
+        LanStation lan(QStringLiteral("c"), QString::fromLatin1(c.notify));
+        trustOwnKey(lan.folder);
+        if (!c.sysIni.isEmpty())
+            writeAll(lan.folder.data() + QStringLiteral("/CorvidelSys.ini"), c.sysIni);
+        ASSERT_EQ(lan.start(), 0);
+        const SendRun r = runSend({QStringLiteral("--config"), lan.folder.ini(), QStringLiteral("--to"),
+                                   QStringLiteral("ann"), QStringLiteral("--text"), QStringLiteral("Read me"),
+                                   QStringLiteral("--wait-read"), QStringLiteral("2")});
+        EXPECT_EQ(r.exitCode, send::ReceiptsIncomplete) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Not read by: ann"))) << r.err.toStdString();
+        EXPECT_EQ(lan.window->lvMsg->topLevelItemCount(), 1);
+    }
+    QFile::remove(signing::defaultKeyPath());
+}
+
+TEST(ReadReceipts, ForgedReplayedOrUnsignedReceiptsDoNotMarkRead)
+{
+    LanStation lan(QStringLiteral("c"), QStringLiteral("f"));
+    const signing::KeyPair trusted = trustOwnKey(lan.folder);
+    signing::KeyPair stranger;
+    ASSERT_FALSE(
+        signing::createKeyFile(lan.folder.m_dir.filePath(QStringLiteral("stranger.key")), false, stranger));
+    ASSERT_EQ(lan.start(), 0);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(kSend, {QStringLiteral("--config"), lan.folder.ini(), QStringLiteral("--to"),
+                    QStringLiteral("ann"), QStringLiteral("--text"), QStringLiteral("Read me"),
+                    QStringLiteral("--wait-read"), QStringLiteral("4")});
+    ASSERT_TRUE(waitFor([&] { return p.canReadLine(); }, 20000));
+    const QString file = QString::fromUtf8(p.readLine()).trimmed();
+    ASSERT_TRUE(waitFor([&] { return lan.window->lvMsg && lan.window->lvMsg->topLevelItemCount() == 1; }));
+    const QString from = lan.window->lvMsg->topLevelItem(0)->text(2);
+    const QString receipt = receipt::build(from, QStringLiteral("ann"), file).text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QStringList forged{
+        receipt,                                        // unsigned
+        signing::sign(receipt, stranger, now),          // a key nobody trusts
+        signing::sign(receipt, trusted, now - 10 * 60), // an old one played again
+        signing::sign(receipt::build(from, QStringLiteral("bob"), file).text, trusted, now)
+            .replace(QStringLiteral("|bob|"), QStringLiteral("|ann|")), // another reader's, edited
+    };
+    for (const QString &d : forged)
+        lan.send(d);
+    ASSERT_TRUE(waitFor([&] { return p.state() == QProcess::NotRunning; }, 20000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_EQ(p.exitCode(), send::ReceiptsIncomplete) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("ann: unverified receipt"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("read it at")));
+    QFile::remove(signing::defaultKeyPath());
+}
+
+TEST(ReadReceipts, TheReceiptDatagram)
+{
+    EXPECT_EQ(
+        receipt::build(QStringLiteral("admin"), QStringLiteral("ann"), QStringLiteral("20261213100000.rtf"))
+            .text,
+        QStringLiteral("rcp|admin|ann|20261213100000.rtf"));
+    EXPECT_TRUE(
+        receipt::build(QStringLiteral("ad|min"), QStringLiteral("ann"), QStringLiteral("x.rtf")).fault);
+    const auto r =
+        receipt::parse(ParsedDatagram::parse(QStringLiteral("rcp| Admin |ANN|20261213100000.rtf|123 sig")));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->sender, QStringLiteral("admin"));
+    EXPECT_EQ(r->reader, QStringLiteral("ann"));
+    EXPECT_EQ(r->file, QStringLiteral("20261213100000.rtf"));
+    for (const char *bad :
+         {"rcp|admin|ann", "rcp|admin|ann|../x.rtf", "rcp||ann|x.rtf", "usr|admin|ann|x.rtf"})
+        EXPECT_FALSE(receipt::parse(ParsedDatagram::parse(QString::fromLatin1(bad)))) << bad;
+    // A station of the old format ignores the keyword: nothing it knows.
+    EXPECT_EQ(ParsedDatagram::parse(QStringLiteral("rcp|admin|ann|x.rtf")).command(), Command::Unknown);
 }
 
 TEST(SendArguments, HelpAndMistakes)
