@@ -7,6 +7,7 @@
 #include "platform/AgentFolders.h"
 #include "EditorCommands.h"
 #include "MessageStore.h"
+#include "SentMessagesWindow.h"
 #include "StationTray.h"
 
 #include "admin/frmCorvidelSystem.h"
@@ -26,10 +27,13 @@
 #include "schedule/frmCorvidelSchedule.h"
 #include "protocol/Endpoint.h"
 #include "protocol/ReadReceipt.h"
+#include "protocol/SentMessages.h"
+#include "directory/UsrFile.h"
 #include "settings/UserProfile.h"
 #include "widgets/StationStyle.h"
 #include "widgets/WindowHelpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -248,6 +252,7 @@ void frmCorvidel::ensureWindow()
     connect(m_store, &MessageStore::openLink, this,
             [this](const QString &address) { modGeneral::LaunchMessageLink(*st.msgBox, this, address); });
     connectMenus();
+    addSentMessagesMenu();
     m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.
     qApp->installEventFilter(this);
@@ -464,6 +469,11 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     const ParsedDatagram datagram = ParsedDatagram::fromBytes(unsignedPart);
     if (datagram.isEmpty())
         return;
+    if (const auto r = receipt::parse(datagram)) {
+        if (receipt::record(st, *r, auth.check, SentMessages::defaultPath()) && m_sentWindow)
+            m_sentWindow->reload();
+        return;
+    }
     static const MessageIndex noMessages;
     const receive::Decision decision =
         receive::decide(st, datagram, m_store ? m_store->index() : noMessages, auth);
@@ -933,6 +943,35 @@ void frmCorvidel::Form_Activate()
     noteShownMessage();
 }
 
+void frmCorvidel::addSentMessagesMenu()
+{
+    auto *item = new QAction(tr("Sent &Messages..."), this);
+    item->setObjectName(QStringLiteral("mnuFileSent"));
+    const QList<QAction *> actions = mnuFile->actions();
+    const qsizetype at = actions.indexOf(ui->mnuFileScheduler);
+    mnuFile->insertAction(at >= 0 && at + 1 < actions.size() ? actions.at(at + 1) : nullptr, item);
+    connect(item, &QAction::triggered, this, [this] {
+        if (!m_sentWindow)
+            m_sentWindow = new SentMessagesWindow(SentMessages::defaultPath(), this);
+        m_sentWindow->reload();
+        m_sentWindow->show();
+        m_sentWindow->raise();
+        m_sentWindow->activateWindow();
+    });
+}
+
+void frmCorvidel::recordSent(const QStringList &datagrams)
+{
+    QString file;
+    QStringList readers;
+    const Fault f = recipientsOf(usrFilePath(st.gsDataPath), datagrams, file, readers);
+    if (!f && !file.isEmpty())
+        if (const Fault g = SentMessages::recordSent(SentMessages::defaultPath(), file, st.now(), readers))
+            qCWarning(lcCorvidel).noquote() << "The sent message is not kept:" << g.description;
+    if (m_sentWindow)
+        m_sentWindow->reload();
+}
+
 void frmCorvidel::noteShownMessage()
 {
     if (!m_messageLoaded || !m_store || !isVisible() || isMinimized())
@@ -1029,6 +1068,7 @@ void frmCorvidel::broadcastPrepared()
             if (!st.gsSendList[i].isEmpty())
                 m_winSock->send(signForSending(st, st.gsSendList[i]));
         }
+        recordSent(st.gsSendList.mid(1, last));
         fraOutMsg->setTitle(tr("Outgoing Message - Sent"));
     }
     st.gsSendList.clear();

@@ -35,6 +35,7 @@ class EditorCommands;
 class ParsedDatagram;
 class Endpoint;
 class ReceiptSender;
+class SentMessagesWindow;
 class MessageStore;
 class SoundPlayer;
 class StationTray;
@@ -163,6 +164,9 @@ private:
     void broadcastPrepared();
     // The read receipt of the message on display, once the window shows it to the user.
     void noteShownMessage();
+    // "Sent messages": the receipts of what this user sent.
+    void addSentMessagesMenu();
+    void recordSent(const QStringList &datagrams);
 
     std::unique_ptr<Ui::frmCorvidel> ui;
     Station &st;
@@ -174,6 +178,7 @@ private:
     SoundPlayer *m_sound = nullptr;
     MessageStore *m_store = nullptr;
     std::unique_ptr<ReceiptSender> m_receipts;
+    SentMessagesWindow *m_sentWindow = nullptr;
     bool m_messageLoaded = false;
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;

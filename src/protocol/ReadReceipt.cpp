@@ -2,6 +2,7 @@
 
 #include "Endpoint.h"
 #include "Outgoing.h"
+#include "SentMessages.h"
 #include "platform/ProfileFile.h"
 #include "settings/modCorvidel.h"
 
@@ -41,6 +42,19 @@ bool enabled(const Station &st)
     getPrivateProfileString(QStringLiteral("Messages"), QStringLiteral("ReadReceipts"),
                             QStringLiteral("true"), value, 8, modCorvidel::SysIniPath(st));
     return value.trimmed().toLower() != QLatin1String("false");
+}
+
+bool record(const Station &st, const Receipt &receipt, signing::Check check, const QString &sentMessagesPath)
+{
+    if (receipt.sender != st.gsUserName || check == signing::Check::Stale ||
+        check == signing::Check::Replayed)
+        return false;
+    SentMessages sent(sentMessagesPath);
+    if (sent.load())
+        return false;
+    if (!sent.noteReceipt(receipt.file, receipt.reader, st.now(), check == signing::Check::Verified))
+        return false;
+    return !sent.save();
 }
 
 } // namespace receipt

@@ -37,6 +37,12 @@ std::optional<Receipt> parse(const ParsedDatagram &datagram);
 // only: an absent key means on, and nothing is written back.
 bool enabled(const Station &st);
 
+// A receipt heard by the station that sent the message: kept with the user's sent messages.
+// Signed by a trusted key, fresh and first seen, it marks the reader as having read it; unsigned
+// or badly signed, as unverified; stale or replayed, it changes nothing. Returns whether the
+// sent messages changed.
+bool record(const Station &st, const Receipt &receipt, signing::Check check, const QString &sentMessagesPath);
+
 } // namespace receipt
 
 // What a station says when a message is shown to its user: one receipt per message file, no

@@ -11,6 +11,7 @@
 #include "protocol/Endpoint.h"
 #include "protocol/Outgoing.h"
 #include "protocol/ReadReceipt.h"
+#include "protocol/SentMessages.h"
 #include "richtext/Rtf.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
@@ -149,33 +150,6 @@ void markAsInstantMessage(const QString &path)
     marker.start();
     if (!marker.isFinished())
         loop.exec();
-}
-
-// The logins a send addresses: those named, and every member of the groups named.
-Fault addressedReaders(const QString &usrPath, const QList<SendRow> &users, const QList<int> &groups,
-                       QSet<QString> &readers)
-{
-    for (const SendRow &row : users)
-        readers.insert(row.text);
-    if (groups.isEmpty())
-        return {};
-    int count = 0;
-    if (const Fault f = usrRecCount(usrPath, count))
-        return f;
-    for (int n = 1; n <= count; ++n) {
-        UsrRec rec;
-        if (const Fault f = usrRecRead(usrPath, n, rec))
-            return f;
-        const QString login = rec.login().trimmed().toLower();
-        const QString flags = rec.groups();
-        if (login.isEmpty())
-            continue;
-        for (int g : groups) {
-            if (g - 1 < flags.size() && flags.at(g - 1).toLower() == QLatin1Char('x'))
-                readers.insert(login);
-        }
-    }
-    return {};
 }
 
 // Waits for the receipts of `file`: each reader is printed as its receipt comes. Only a receipt
@@ -476,6 +450,15 @@ int run(const Request &request, const QString &executableDir, QIODevice &input, 
         return Failed;
     }
     out << st.gsMsgFile << Qt::endl;
+    // Kept with the user's sent messages, where a station shows who has read it.
+    QString file;
+    QStringList readers;
+    if (const Fault f = recipientsOf(usrPath, datagrams, file, readers)) {
+        err << kPrefix << Tr::tr("The user file cannot be read: %1").arg(f.description) << Qt::endl;
+        return DataFolderUnreachable;
+    }
+    if (const Fault f = SentMessages::recordSent(SentMessages::defaultPath(), st.gsMsgFile, stamp, readers))
+        err << kPrefix << Tr::tr("The sent message is not kept: %1").arg(f.description) << Qt::endl;
     if (sent < datagrams.size()) {
         err << kPrefix << Tr::tr("Only %1 of %2 datagrams could be sent.").arg(sent).arg(datagrams.size())
             << Qt::endl;
@@ -483,12 +466,8 @@ int run(const Request &request, const QString &executableDir, QIODevice &input, 
     }
     if (request.waitReadSeconds < 0)
         return Sent;
-    QSet<QString> readers;
-    if (const Fault f = addressedReaders(usrPath, userRows, groups, readers)) {
-        err << kPrefix << Tr::tr("The user file cannot be read: %1").arg(f.description) << Qt::endl;
-        return DataFolderUnreachable;
-    }
-    return waitForReaders(st, endpoint, st.gsMsgFile, readers, request.waitReadSeconds, out, err);
+    return waitForReaders(st, endpoint, st.gsMsgFile, QSet<QString>(readers.cbegin(), readers.cend()),
+                          request.waitReadSeconds, out, err);
 }
 
 } // namespace corvidel::send

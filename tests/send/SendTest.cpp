@@ -2,16 +2,22 @@
 
 #include "TestSupport.h"
 #include "app/MessageStore.h"
+#include "app/SentMessagesWindow.h"
+#include "platform/ScriptedMessageBox.h"
 #include "platform/Signing.h"
 #include "protocol/Endpoint.h"
 #include "protocol/ReadReceipt.h"
+#include "protocol/SentMessages.h"
 #include "send/SendCommand.h"
 
+#include <QAccessible>
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -377,6 +383,119 @@ TEST(ReadReceipts, TheReceiptDatagram)
         EXPECT_FALSE(receipt::parse(ParsedDatagram::parse(QString::fromLatin1(bad)))) << bad;
     // A station of the old format ignores the keyword: nothing it knows.
     EXPECT_EQ(ParsedDatagram::parse(QStringLiteral("rcp|admin|ann|x.rtf")).command(), Command::Unknown);
+}
+
+QString cellName(QAbstractItemView *view, int row, int column)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface *table = face ? face->tableInterface() : nullptr;
+    QAccessibleInterface *cell = table ? table->cellAt(row, column) : nullptr;
+    return cell ? cell->text(QAccessible::Name) : QString();
+}
+
+TEST(SentMessagesWindow, TheAdministratorsStationListsWhoHasReadWhatTheUserSent)
+{
+    QFile::remove(SentMessages::defaultPath());
+    LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
+    trustOwnKey(lan.folder);
+    lan.folder.addProfile(QStringLiteral("bob"), QStringLiteral("c"));
+    // This user's own administrator station, on the same share.
+    const QString me = Identity::fromSystem().login.toLower();
+    lan.folder.addProfile(me, QStringLiteral("a"));
+    ASSERT_EQ(lan.start(), 0);
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    ScriptedMessageBox box;
+    Station adminSt(box, Identity{me, QStringLiteral("pc0")});
+    frmCorvidel admin(adminSt, {lan.folder.ini(), QString()});
+    ASSERT_EQ(admin.Form_Load(), 0);
+
+    // To ann, whose station shows it, and bob, who has no station running.
+    const SendRun r =
+        runSend({QStringLiteral("--config"), lan.folder.ini(), QStringLiteral("--to"), QStringLiteral("ann"),
+                 QStringLiteral("--to"), QStringLiteral("bob"), QStringLiteral("--text"),
+                 QStringLiteral("Fire drill at 3"), QStringLiteral("--wait-read"), QStringLiteral("3")});
+    ASSERT_EQ(r.exitCode, send::ReceiptsIncomplete) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("ann read it at")));
+    const QString file = r.out.section(QLatin1Char('\n'), 0, 0).trimmed();
+
+    auto *item = admin.findChild<QAction *>(QStringLiteral("mnuFileSent"));
+    ASSERT_TRUE(item);
+    item->trigger();
+    auto *window = admin.findChild<SentMessagesWindow *>();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->lvSent->topLevelItemCount(), 2);
+    QMap<QString, QString> read;
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(cellName(window->lvSent, row, 0), file);
+        read.insert(cellName(window->lvSent, row, 2), cellName(window->lvSent, row, 3));
+    }
+    EXPECT_TRUE(read.value(QStringLiteral("ann")).startsWith(QStringLiteral("Read ")))
+        << read.value("ann").toStdString();
+    EXPECT_EQ(read.value(QStringLiteral("bob")), QStringLiteral("Not read"));
+
+    // Bob's receipt, unsigned, comes while the window is open: shown, but as unverified.
+    lan.send(receipt::build(me, QStringLiteral("bob"), file).text);
+    ASSERT_TRUE(waitFor([&] {
+        return window->lvSent->topLevelItemCount() == 2 &&
+               (window->lvSent->topLevelItem(0)->text(3).startsWith(QStringLiteral("Unverified")) ||
+                window->lvSent->topLevelItem(1)->text(3).startsWith(QStringLiteral("Unverified")));
+    }));
+    QFile::remove(signing::defaultKeyPath());
+    QFile::remove(SentMessages::defaultPath());
+}
+
+TEST(SentMessagesWindow, OnlyAFreshFirstSeenTrustedReceiptMarksRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sent-messages"));
+    ScriptedMessageBox box;
+    Station st(box, Identity{QStringLiteral("boss"), QStringLiteral("pc0")});
+    st.gsUserName = QStringLiteral("boss");
+    using S = SentMessages::ReadState;
+    struct Case
+    {
+        signing::Check check;
+        const char *sender;
+        S expected;
+    } const cases[] = {
+        {signing::Check::Verified, "boss", S::Read},     {signing::Check::Unsigned, "boss", S::Unverified},
+        {signing::Check::BadKey, "boss", S::Unverified}, {signing::Check::Stale, "boss", S::Unread},
+        {signing::Check::Replayed, "boss", S::Unread},   {signing::Check::Verified, "someone", S::Unread},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(signing::describe(c.check).toStdString() + " " + c.sender);
+        ASSERT_FALSE(SentMessages::recordSent(path, QStringLiteral("20261213100000.rtf"), st.now(),
+                                              {QStringLiteral("ann")}));
+        receipt::record(
+            st, {QString::fromLatin1(c.sender), QStringLiteral("ann"), QStringLiteral("20261213100000.rtf")},
+            c.check, path);
+        SentMessages sent(path);
+        ASSERT_FALSE(sent.load());
+        ASSERT_EQ(sent.messages().size(), 1);
+        EXPECT_EQ(sent.messages().at(0).readers.at(0).state, c.expected);
+    }
+    // An unverified receipt after a verified one leaves it read; one for a reader not addressed
+    // or a message not sent changes nothing.
+    receipt::record(st, {QStringLiteral("boss"), QStringLiteral("ann"), QStringLiteral("20261213100000.rtf")},
+                    signing::Check::Verified, path);
+    EXPECT_FALSE(receipt::record(
+        st, {QStringLiteral("boss"), QStringLiteral("ann"), QStringLiteral("20261213100000.rtf")},
+        signing::Check::Unsigned, path));
+    EXPECT_FALSE(receipt::record(
+        st, {QStringLiteral("boss"), QStringLiteral("eve"), QStringLiteral("20261213100000.rtf")},
+        signing::Check::Verified, path));
+    EXPECT_FALSE(receipt::record(
+        st, {QStringLiteral("boss"), QStringLiteral("ann"), QStringLiteral("20261213100001.rtf")},
+        signing::Check::Verified, path));
+    // The file stays bounded.
+    for (int i = 0; i < SentMessages::MaxMessages + 20; ++i)
+        SentMessages::recordSent(path, QStringLiteral("m%1.rtf").arg(i), st.now(), {QStringLiteral("ann")});
+    SentMessages sent(path);
+    ASSERT_FALSE(sent.load());
+    EXPECT_EQ(sent.messages().size(), SentMessages::MaxMessages);
+    EXPECT_EQ(sent.messages().at(0).file, QStringLiteral("m%1.rtf").arg(SentMessages::MaxMessages + 19));
 }
 
 TEST(SendArguments, HelpAndMistakes)
