@@ -386,6 +386,53 @@
     </message>
 </context>
 <context>
+    <name>corvidel::SentMessagesWindow</name>
+    <message>
+        <source>Sent messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each message sent from here, one row per recipient, with when it was read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unverified receipt %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvidel::StartUp</name>
     <message>
         <source>The local Corvidel.ini file is missing.  The program will exit.</source>
@@ -611,6 +658,10 @@
     </message>
     <message>
         <source>Outgoing Message - Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent &amp;Messages...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1272,6 +1323,26 @@
     </message>
     <message>
         <source>Only %1 of %2 datagrams could be sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No trusted keys in %1: no receipt can be verified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: unverified receipt (%2), not counted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 read it at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not read by: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sent message is not kept: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -386,6 +386,53 @@
     </message>
 </context>
 <context>
+    <name>corvidel::SentMessagesWindow</name>
+    <message>
+        <source>Sent messages</source>
+        <translation>Gesendete Nachrichten</translation>
+    </message>
+    <message>
+        <source>Each message sent from here, one row per recipient, with when it was read</source>
+        <translation>Jede von hier gesendete Nachricht, eine Zeile je Empfänger, mit dem Zeitpunkt des Lesens</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Empfänger</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Gelesen</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Read %1</source>
+        <translation>Gelesen %1</translation>
+    </message>
+    <message>
+        <source>Unverified receipt %1</source>
+        <translation>Unbestätigte Lesebestätigung %1</translation>
+    </message>
+    <message>
+        <source>Not read</source>
+        <translation>Nicht gelesen</translation>
+    </message>
+</context>
+<context>
     <name>corvidel::StartUp</name>
     <message>
         <source>The local Corvidel.ini file is missing.  The program will exit.</source>
@@ -612,6 +659,10 @@
     <message>
         <source>Outgoing Message - Sent</source>
         <translation>Ausgehende Nachricht - Gesendet</translation>
+    </message>
+    <message>
+        <source>Sent &amp;Messages...</source>
+        <translation>Gesendete &amp;Nachrichten...</translation>
     </message>
 </context>
 <context>
@@ -1273,6 +1324,26 @@
     <message>
         <source>Only %1 of %2 datagrams could be sent.</source>
         <translation>Nur %1 von %2 Datagrammen konnten gesendet werden.</translation>
+    </message>
+    <message>
+        <source>No trusted keys in %1: no receipt can be verified.</source>
+        <translation>Keine vertrauenswürdigen Schlüssel in %1: keine Lesebestätigung kann geprüft werden.</translation>
+    </message>
+    <message>
+        <source>%1: unverified receipt (%2), not counted</source>
+        <translation>%1: unbestätigte Lesebestätigung (%2), nicht gezählt</translation>
+    </message>
+    <message>
+        <source>%1 read it at %2</source>
+        <translation>%1 hat sie gelesen um %2</translation>
+    </message>
+    <message>
+        <source>Not read by: %1</source>
+        <translation>Nicht gelesen von: %1</translation>
+    </message>
+    <message>
+        <source>The sent message is not kept: %1</source>
+        <translation>Die gesendete Nachricht wird nicht aufbewahrt: %1</translation>
     </message>
 </context>
 <context>
