@@ -15,6 +15,8 @@ exe = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else
                        os.path.join(os.path.dirname(__file__), "..", "build", "bin", "corvidel-send"))
 runs = int(os.environ.get("RUNS", "20"))
 port = 5891
+# python3-dbusmock is a Debian package: the system's interpreter has it.
+system_python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
 
 
 def median_ms(values):
@@ -63,7 +65,7 @@ def bench_notify(work):
                            stdout=subprocess.PIPE, text=True)
     address = bus.stdout.readline().strip()
     env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address)
-    daemon = subprocess.Popen([sys.executable, "-m", "dbusmock", "--session", "--template", "notification_daemon"],
+    daemon = subprocess.Popen([system_python, "-m", "dbusmock", "--session", "--template", "notification_daemon"],
                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         for _ in range(100):

@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QLocale>
 #include <QSet>
 #include <QTextBlock>
@@ -381,6 +382,8 @@ int run(const Request &request, const QString &executableDir, QIODevice &input, 
     }
 
     QTextDocument doc;
+    // The receiving station's own sans-serif face, at the size of the "From:" line.
+    doc.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 10));
     if (const QString problem = compose(request, input, doc); !problem.isEmpty()) {
         err << kPrefix << problem << Qt::endl;
         return BadArguments;

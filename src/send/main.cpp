@@ -3,17 +3,31 @@
 #include "platform/Translations.h"
 #include "platform/modGeneral.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTextStream>
 
-#include <cstdio>
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// The Markdown importer sizes headings through the font database, which a program without a
+// display does not load; the RTF gets its sizes of its own, so that complaint is not news.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QFont::")))
+        return;
+    qtHandler(type, context, text);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
-    // The text document needs Qt Gui, never a display: a notification hook runs without one.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // No window system at all: the text document is written without one, so a notification
+    // hook runs with no display and starts quickly.
+    qtHandler = qInstallMessageHandler(messageHandler);
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvidel-send"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                                 .arg(CORVIDEL_VERSION_MAJOR)
