@@ -255,11 +255,14 @@ bool parseArguments(const QStringList &arguments, Request &request, QString &err
     request.configFile = parser.value(o.config);
     for (const QString &to : parser.values(o.to)) {
         const QString name = to.trimmed();
-        if (name.startsWith(QLatin1Char('@')) && name.size() > 1)
-            request.groups.append(name.mid(1));
-        else if (!name.isEmpty() && !name.startsWith(QLatin1Char('@')))
-            request.users.append(name);
-        else {
+        // A recipient named twice gets the message once.
+        if (name.startsWith(QLatin1Char('@')) && name.size() > 1) {
+            if (!request.groups.contains(name.mid(1), Qt::CaseInsensitive))
+                request.groups.append(name.mid(1));
+        } else if (!name.isEmpty() && !name.startsWith(QLatin1Char('@'))) {
+            if (!request.users.contains(name, Qt::CaseInsensitive))
+                request.users.append(name);
+        } else {
             error = Tr::tr("--to needs a login or @ and a group.");
             return false;
         }

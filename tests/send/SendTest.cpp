@@ -506,6 +506,14 @@ TEST(SendArguments, HelpAndMistakes)
     EXPECT_TRUE(
         send::parseArguments({QStringLiteral("corvidel-send"), QStringLiteral("--help")}, req, error, shown));
     EXPECT_TRUE(shown.contains(QStringLiteral("--wait-read")));
+    send::Request twice;
+    ASSERT_TRUE(
+        send::parseArguments({QStringLiteral("corvidel-send"), QStringLiteral("--to"), QStringLiteral("ann"),
+                              QStringLiteral("--to"), QStringLiteral("ANN"), QStringLiteral("--to"),
+                              QStringLiteral("@Ops"), QStringLiteral("--to"), QStringLiteral("@ops")},
+                             twice, error, shown));
+    EXPECT_EQ(twice.users, QStringList{QStringLiteral("ann")});
+    EXPECT_EQ(twice.groups, QStringList{QStringLiteral("Ops")});
     for (const QStringList &bad :
          {QStringList{QStringLiteral("--to"), QStringLiteral("@")},
           QStringList{QStringLiteral("--to"), QStringLiteral("a|b")},
