@@ -6,6 +6,7 @@
 #include "Agent.h"
 #include "EditorCommands.h"
 #include "MessageStore.h"
+#include "SentMessagesWindow.h"
 #include "StationTray.h"
 #include "platform/AgentFolders.h"
 #include "protocol/ReceivedList.h"
@@ -26,10 +27,14 @@
 #include "recipients/frmCorvidelSndMsg.h"
 #include "schedule/frmCorvidelSchedule.h"
 #include "protocol/Endpoint.h"
+#include "protocol/ReadReceipt.h"
+#include "protocol/SentMessages.h"
+#include "directory/UsrFile.h"
 #include "settings/UserProfile.h"
 #include "widgets/StationStyle.h"
 #include "widgets/WindowHelpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -247,11 +252,17 @@ void frmCorvidel::ensureWindow()
         else
             goToTray();
     });
+    connect(m_store, &MessageStore::loadFinished, this, [this](bool loaded) {
+        m_messageLoaded = loaded;
+        // A pop-up raises the window after the message is loaded.
+        QTimer::singleShot(0, this, &frmCorvidel::noteShownMessage);
+    });
     connect(m_store, &MessageStore::openLink, this,
             [this](const QString &address) { modGeneral::LaunchMessageLink(*st.msgBox, this, address); });
     if (m_settingsLoaded)
         m_store->restoreKept();
     connectMenus();
+    addSentMessagesMenu();
     m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.
     qApp->installEventFilter(this);
@@ -473,6 +484,11 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     const ParsedDatagram datagram = ParsedDatagram::fromBytes(unsignedPart);
     if (datagram.isEmpty())
         return;
+    if (const auto r = receipt::parse(datagram)) {
+        if (receipt::record(st, *r, auth.check, SentMessages::defaultPath()) && m_sentWindow)
+            m_sentWindow->reload();
+        return;
+    }
     static const MessageIndex noMessages;
     const receive::Decision decision =
         receive::decide(st, datagram, m_store ? m_store->index() : noMessages, auth);
@@ -1015,6 +1031,49 @@ void frmCorvidel::Form_Activate()
         rtfMsgOut->setFocus();
     }
     st.gbFirstActivate = false;
+    noteShownMessage();
+}
+
+void frmCorvidel::addSentMessagesMenu()
+{
+    auto *item = new QAction(tr("Sent &Messages..."), this);
+    item->setObjectName(QStringLiteral("mnuFileSent"));
+    const QList<QAction *> actions = mnuFile->actions();
+    const qsizetype at = actions.indexOf(ui->mnuFileScheduler);
+    mnuFile->insertAction(at >= 0 && at + 1 < actions.size() ? actions.at(at + 1) : nullptr, item);
+    connect(item, &QAction::triggered, this, [this] {
+        if (!m_sentWindow)
+            m_sentWindow = new SentMessagesWindow(SentMessages::defaultPath(), this);
+        m_sentWindow->reload();
+        m_sentWindow->show();
+        m_sentWindow->raise();
+        m_sentWindow->activateWindow();
+    });
+}
+
+void frmCorvidel::recordSent(const QStringList &datagrams)
+{
+    QString file;
+    QStringList readers;
+    const Fault f = recipientsOf(usrFilePath(st.gsDataPath), datagrams, file, readers);
+    if (!f && !file.isEmpty())
+        if (const Fault g = SentMessages::recordSent(SentMessages::defaultPath(), file, st.now(), readers))
+            qCWarning(lcCorvidel).noquote() << "The sent message is not kept:" << g.description;
+    if (m_sentWindow)
+        m_sentWindow->reload();
+}
+
+void frmCorvidel::noteShownMessage()
+{
+    if (!m_messageLoaded || !m_store || !isVisible() || isMinimized())
+        return;
+    const qsizetype i = st.giMsgIdx - 1;
+    if (i < 0 || i >= m_store->index().count())
+        return;
+    if (!m_receipts)
+        m_receipts = std::make_unique<ReceiptSender>(st, *m_winSock);
+    const MessageEntry &entry = m_store->index().at(i);
+    m_receipts->shown(entry.file, entry.from);
 }
 
 void frmCorvidel::changeEvent(QEvent *event)
@@ -1100,6 +1159,7 @@ void frmCorvidel::broadcastPrepared()
             if (!st.gsSendList[i].isEmpty())
                 m_winSock->send(signForSending(st, st.gsSendList[i]));
         }
+        recordSent(st.gsSendList.mid(1, last));
         fraOutMsg->setTitle(tr("Outgoing Message - Sent"));
     }
     st.gsSendList.clear();

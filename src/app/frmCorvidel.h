@@ -34,6 +34,8 @@ enum class ControlAction;
 class EditorCommands;
 class ParsedDatagram;
 class Endpoint;
+class ReceiptSender;
+class SentMessagesWindow;
 class MessageStore;
 class SoundPlayer;
 class StationTray;
@@ -161,6 +163,11 @@ private:
     void showNotice(const QString &text);
     // Sends what the send dialog prepared and resets the send state.
     void broadcastPrepared();
+    // The read receipt of the message on display, once the window shows it to the user.
+    void noteShownMessage();
+    // "Sent messages": the receipts of what this user sent.
+    void addSentMessagesMenu();
+    void recordSent(const QStringList &datagrams);
 
     std::unique_ptr<Ui::frmCorvidel> ui;
     Station &st;
@@ -172,6 +179,9 @@ private:
     QTimer *m_timFlash;
     SoundPlayer *m_sound = nullptr;
     MessageStore *m_store = nullptr;
+    std::unique_ptr<ReceiptSender> m_receipts;
+    SentMessagesWindow *m_sentWindow = nullptr;
+    bool m_messageLoaded = false;
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
     signing::Verifier m_verifier;

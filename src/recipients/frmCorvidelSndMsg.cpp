@@ -2,11 +2,12 @@
 
 #include "ui_frmCorvidelSndMsg.h"
 
-#include "MessageStamp.h"
-#include "SendList.h"
 #include "platform/ErrorReport.h"
 #include "platform/SharedFs.h"
 #include "richtext/Rtf.h"
+#include "send/MessageFile.h"
+#include "send/MessageStamp.h"
+#include "send/SendList.h"
 #include "settings/Station.h"
 #include "widgets/RecipientPicker.h"
 #include "widgets/WindowHelpers.h"
@@ -30,48 +31,6 @@
 #include <unistd.h>
 
 namespace corvidel {
-
-namespace {
-
-// The longest a stamp moves on looking for a free name: far more than stations that can send
-// in one second, and still an end should the folder misbehave.
-constexpr int kMaxStampMoves = 600;
-
-// Takes the name of the message file by creating it exclusively: a name that another sender
-// took in the same second moves the stamp on by a second, so no message is ever overwritten.
-// Returns the open file, or -1 with the fault; `stamp` becomes the time of the name taken.
-int claimMessageFile(const QString &msgPath, const QString &dataPath, QDateTime &stamp, QString &path,
-                     Fault &fault)
-{
-    for (int move = 0; move <= kMaxStampMoves; ++move, stamp = stamp.addSecs(1)) {
-        path = QDir(msgPath).filePath(messageFileName(stamp));
-        int err = 0;
-        const int fd = sharedfs::openFile(path, O_WRONLY | O_CREAT | O_EXCL, dataPath, fault, &err);
-        if (fd >= 0 || err != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-Fault saveMessageFile(const QTextDocument &doc, int fd, const QString &path)
-{
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fault::fileError(path, file.error(), file.errorString());
-    }
-    const QByteArray bytes = richtext::writeRtf(doc);
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(fd) != 0) {
-        Fault f = Fault::fileError(path, file.error(), file.errorString());
-        if (!f)
-            f = {errnum::DeviceIoError, QStringLiteral("Device I/O error (") + path + QLatin1Char(')')};
-        return f;
-    }
-    file.close();
-    return {};
-}
-
-} // namespace
 
 frmCorvidelSndMsg::frmCorvidelSndMsg(Station &station, QTextEdit &editor, QGroupBox *frame, QWidget *parent)
     : QDialog(parent), ui(std::make_unique<Ui::frmCorvidelSndMsg>()), st(station), rtfMsgOut(editor),
@@ -170,22 +129,11 @@ void frmCorvidelSndMsg::cmdSend_Click()
 
     QTextCursor cursor(rtfMsgOut.document());
     cursor.movePosition(QTextCursor::End);
-    const int headerStart = cursor.position();
-    QTextCharFormat plain = cursor.charFormat();
-    plain.setFontPointSize(10);
-    plain.setForeground(QColor(Qt::black));
-    plain.setFontWeight(QFont::Normal);
-    plain.setFontItalic(false);
-    plain.setFontUnderline(false);
-    plain.setAnchor(false);
-    plain.setAnchorHref(QString());
-    cursor.beginEditBlock();
-    // A paragraph of its own, outside any list the message ends in.
-    cursor.insertBlock(QTextBlockFormat(), plain);
-    cursor.insertText(header, plain);
-    cursor.endEditBlock();
+    const AppendedFromLine added = appendFromLine(*rtfMsgOut.document(), header, cursor.charFormat());
+    const int headerStart = added.start;
+    cursor.movePosition(QTextCursor::End);
     rtfMsgOut.setTextCursor(cursor);
-    rtfMsgOut.setCurrentCharFormat(plain);
+    rtfMsgOut.setCurrentCharFormat(added.format);
 
     if (const Fault fault = saveMessageFile(*rtfMsgOut.document(), fd, path)) {
         // Nothing was sent: the claimed name is given back and the stamp comes off again, so

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InstantMessageMark.h"
+#include "send/InstantMessageMark.h"
 
 #include <QDialog>
 #include <QString>

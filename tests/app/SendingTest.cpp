@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/StationTray.h"
 #include "directory/UsrFile.h"
+#include "platform/ProfileFile.h"
 #include "protocol/Endpoint.h"
 #include "recipients/frmCorvidelSndMsg.h"
 
@@ -121,6 +122,9 @@ protected:
 
 TEST_F(TwoStations, AFormattedMessageGoesFromTheAdministratorToTheUser)
 {
+    // Only the administrator's datagrams are counted here: bob's read receipt stays off.
+    ASSERT_FALSE(writePrivateProfileString(QStringLiteral("Messages"), QStringLiteral("ReadReceipts"),
+                                           QStringLiteral("false"), folder.data() + QStringLiteral("/CorvidelSys.ini")));
     compose();
     answerDialog({QStringLiteral("bob"), QStringLiteral("carl"), QStringLiteral("eve")});
     admin->cmdSend_Click();

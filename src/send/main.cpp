@@ -1,0 +1,57 @@
+#include "send/SendCommand.h"
+
+#include "platform/Translations.h"
+#include "platform/modGeneral.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+// The Markdown importer sizes headings through the font database, which a program without a
+// display does not load; the RTF gets its sizes of its own, so that complaint is not news.
+void messageHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && text.startsWith(QLatin1String("QFont::")))
+        return;
+    qtHandler(type, context, text);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // No window system at all: the text document is written without one, so a notification
+    // hook runs with no display and starts quickly.
+    qtHandler = qInstallMessageHandler(messageHandler);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvidel-send"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
+                                                .arg(CORVIDEL_VERSION_MAJOR)
+                                                .arg(CORVIDEL_VERSION_MINOR)
+                                                .arg(CORVIDEL_VERSION_PATCH));
+    const QString appDir = QCoreApplication::applicationDirPath();
+    corvidel::installTranslations(app, corvidel::modGeneral::GetAppPath(appDir));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    corvidel::send::Request request;
+    QString error;
+    QString shown;
+    if (!corvidel::send::parseArguments(QCoreApplication::arguments(), request, error, shown)) {
+        err << "corvidel-send: " << error << Qt::endl;
+        return corvidel::send::BadArguments;
+    }
+    if (!shown.isEmpty()) {
+        out << shown;
+        return corvidel::send::Sent;
+    }
+    QFile input;
+    if (request.source == corvidel::send::Source::StandardInput ||
+        (request.source == corvidel::send::Source::Markdown && request.file == QLatin1String("-")))
+        input.open(stdin, QIODevice::ReadOnly);
+    return corvidel::send::run(request, appDir, input, out, err);
+}
