@@ -390,6 +390,53 @@
     </message>
 </context>
 <context>
+    <name>corvidel::SentMessagesWindow</name>
+    <message>
+        <source>Sent messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each message sent from here, one row per recipient, with when it was read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unverified receipt %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvidel::StartUp</name>
     <message>
         <source>The local Corvidel.ini file is missing.  The program will exit.</source>
@@ -554,6 +601,66 @@
         <source>Talking Character Message</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile, and its place now holds the profile &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was changed at another console or by its own station meanwhile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The list now shows the profiles as they are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another console renamed these groups meanwhile; nothing was saved:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group %1: %2 is now %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page now shows the groups as they are.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The control character %1 in &quot;%2&quot; cannot be stored in a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The character &quot;%1&quot; (%2) in &quot;%3&quot; cannot be stored: the shared files hold only the Western European characters of Windows-1252.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A login cannot hold the character &quot;|&quot;: it separates the fields of every message sent, so nothing could reach &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data files could not all be backed up in the shared Corvidel\backup folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup counter was not moved on: the next backup makes this generation again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A password of blanks only cannot be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -637,6 +744,10 @@
         <source>The Corvidel manual is not installed on this computer...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Sent &amp;Messages...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelAbout</name>
@@ -693,6 +804,14 @@
         <source>Wrong password. Try again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The system password stored in CorvidelSys.ini is damaged: it is no password hash this program makes, or it asks for far more work than one. The console stays shut.<byte value="xd"/><byte value="xd"/>To set a new password, remove the Password line of the [Main] section from CorvidelSys.ini in the shared data folder; the console then opens without one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSaveFile</name>
@@ -722,6 +841,10 @@
     </message>
     <message>
         <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A message file name cannot contain &quot;|&quot;, blanks at its start or end, or characters other stations cannot read...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -889,6 +1012,89 @@
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sho&amp;w instant message files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview of the message file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve a Copy As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Next Deliveries...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Da&amp;te:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>T&amp;ime:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message file is missing: nothing is delivered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An instant message file: save it under a name of its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Once on %1 (%2) at %3</source>
+        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every %1 at %2</source>
+        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next Deliveries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deliveries of the next seven days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
+        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the scheduler PC</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1137,6 +1343,10 @@
         <source>UDP Port</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The backup counter could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelUsrDefaults</name>
@@ -1172,6 +1382,188 @@
     </message>
     <message>
         <source>Only web and mail links of a message can be opened:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::richtext</name>
+    <message>
+        <source>This message is too large to be shown: &quot;%1&quot; holds %2, and a message is shown up to %3. The file is in the shared Messages folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::send</name>
+    <message>
+        <source>Use this local Corvidel.ini and look nowhere else.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A login to send to, or @ and a group&apos;s name or number; may be repeated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>login|@group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message as plain text.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message as an RTF file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>message.rtf</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message as a Markdown file (&quot;-&quot;: standard input).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name on the message&apos;s From line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait this many seconds for every recipient to read the message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sends a Corvidel message from a script. Without --text, --file or --markdown the message is read from standard input.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message on standard input is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is too long for a message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not an RTF file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No trusted keys in %1: no receipt can be verified.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: unverified receipt (%2), not counted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 read it at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not read by: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--to needs a login or @ and a group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A recipient cannot contain &quot;|&quot;: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name at least one recipient with --to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Give only one of --text, --file and --markdown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--from must be one line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--wait-read needs a number of seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Corvidel.ini found; looked at: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data folder %1 named in %2 cannot be reached.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user file cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The signing key cannot be used: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The group file cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No such user or group: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot use UDP port %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the message file in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot write the message file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message cannot be addressed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message could not be sent on UDP port %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sent message is not kept: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only %1 of %2 datagrams could be sent.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

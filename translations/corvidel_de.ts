@@ -390,6 +390,53 @@
     </message>
 </context>
 <context>
+    <name>corvidel::SentMessagesWindow</name>
+    <message>
+        <source>Sent messages</source>
+        <translation>Gesendete Nachrichten</translation>
+    </message>
+    <message>
+        <source>Each message sent from here, one row per recipient, with when it was read</source>
+        <translation>Jede von hier gesendete Nachricht, eine Zeile je Empfänger, mit dem Zeitpunkt des Lesens</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Sent</source>
+        <translation>Gesendet</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Empfänger</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Gelesen</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Read %1</source>
+        <translation>Gelesen %1</translation>
+    </message>
+    <message>
+        <source>Unverified receipt %1</source>
+        <translation>Unbestätigte Lesebestätigung %1</translation>
+    </message>
+    <message>
+        <source>Not read</source>
+        <translation>Nicht gelesen</translation>
+    </message>
+</context>
+<context>
     <name>corvidel::StartUp</name>
     <message>
         <source>The local Corvidel.ini file is missing.  The program will exit.</source>
@@ -554,6 +601,66 @@
         <source>Talking Character Message</source>
         <translation>Nachricht der sprechenden Figur</translation>
     </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht.</translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was deleted at another console meanwhile, and its place now holds the profile &quot;%2&quot;.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht; an seiner Stelle steht jetzt das Profil „%2“.</translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; was changed at another console or by its own station meanwhile.</source>
+        <translation>Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole oder von seiner eigenen Station geändert.</translation>
+    </message>
+    <message>
+        <source>Nothing was saved. The list now shows the profiles as they are.</source>
+        <translation>Es wurde nichts gespeichert. Die Liste zeigt jetzt die Profile, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>Another console renamed these groups meanwhile; nothing was saved:</source>
+        <translation>Eine andere Konsole hat diese Gruppen inzwischen umbenannt; es wurde nichts gespeichert:</translation>
+    </message>
+    <message>
+        <source>no name</source>
+        <translation>kein Name</translation>
+    </message>
+    <message>
+        <source>Group %1: %2 is now %3</source>
+        <translation>Gruppe %1: %2 heißt jetzt %3</translation>
+    </message>
+    <message>
+        <source>The page now shows the groups as they are.</source>
+        <translation>Die Seite zeigt jetzt die Gruppen, wie sie sind.</translation>
+    </message>
+    <message>
+        <source>The control character %1 in &quot;%2&quot; cannot be stored in a name.</source>
+        <translation>Das Steuerzeichen %1 in „%2“ kann in einem Namen nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The character &quot;%1&quot; (%2) in &quot;%3&quot; cannot be stored: the shared files hold only the Western European characters of Windows-1252.</source>
+        <translation>Das Zeichen „%1“ (%2) in „%3“ kann nicht gespeichert werden: die gemeinsamen Dateien fassen nur die westeuropäischen Zeichen von Windows-1252.</translation>
+    </message>
+    <message>
+        <source>A login cannot hold the character &quot;|&quot;: it separates the fields of every message sent, so nothing could reach &quot;%1&quot;.</source>
+        <translation>Ein Anmeldename kann das Zeichen „|“ nicht enthalten: es trennt die Felder jeder gesendeten Nachricht, sodass nichts „%1“ erreichen könnte.</translation>
+    </message>
+    <message>
+        <source>The data files could not all be backed up in the shared Corvidel\backup folder.</source>
+        <translation>Die Datendateien konnten nicht alle im gemeinsamen Ordner Corvidel\backup gesichert werden.</translation>
+    </message>
+    <message>
+        <source>Copied:</source>
+        <translation>Kopiert:</translation>
+    </message>
+    <message>
+        <source>The backup counter was not moved on: the next backup makes this generation again.</source>
+        <translation>Der Sicherungszähler wurde nicht weitergezählt: die nächste Sicherung legt diese Generation erneut an.</translation>
+    </message>
+    <message>
+        <source>A password of blanks only cannot be used.</source>
+        <translation>Ein Passwort nur aus Leerzeichen kann nicht verwendet werden.</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidel</name>
@@ -637,6 +744,10 @@
         <source>The Corvidel manual is not installed on this computer...</source>
         <translation>Das Corvidel-Handbuch ist auf diesem Computer nicht installiert...</translation>
     </message>
+    <message>
+        <source>Sent &amp;Messages...</source>
+        <translation>Gesendete &amp;Nachrichten...</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelAbout</name>
@@ -693,6 +804,14 @@
         <source>Wrong password. Try again.</source>
         <translation>Falsches Passwort. Bitte noch einmal versuchen.</translation>
     </message>
+    <message>
+        <source>The system password stored in CorvidelSys.ini is damaged: it is no password hash this program makes, or it asks for far more work than one. The console stays shut.<byte value="xd"/><byte value="xd"/>To set a new password, remove the Password line of the [Main] section from CorvidelSys.ini in the shared data folder; the console then opens without one.</source>
+        <translation>Das in CorvidelSys.ini gespeicherte Systemkennwort ist beschädigt: Es ist kein Kennwort-Hash, wie ihn dieses Programm erzeugt, oder er verlangt weit mehr Rechenarbeit als einer davon. Die Konsole bleibt geschlossen.<byte value="xd"/><byte value="xd"/>Um ein neues Kennwort festzulegen, entfernen Sie die Zeile Password im Abschnitt [Main] der CorvidelSys.ini im freigegebenen Datenordner; die Konsole öffnet sich dann ohne Kennwort.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSaveFile</name>
@@ -723,6 +842,10 @@
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>A message file name cannot contain &quot;|&quot;, blanks at its start or end, or characters other stations cannot read...</source>
+        <translation>Ein Nachrichtendateiname darf kein &quot;|&quot;, keine Leerzeichen am Anfang oder Ende und keine Zeichen enthalten, die andere Stationen nicht lesen können...</translation>
     </message>
 </context>
 <context>
@@ -890,6 +1013,89 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w instant message files</source>
+        <translation>Sof&amp;ortnachrichtendateien zeigen</translation>
+    </message>
+    <message>
+        <source>Preview of the message file</source>
+        <translation>Vorschau der Nachrichtendatei</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve a Copy As...</source>
+        <translation>Kopie &amp;speichern unter...</translation>
+    </message>
+    <message>
+        <source>&amp;Next Deliveries...</source>
+        <translation>Nächste &amp;Zustellungen...</translation>
+    </message>
+    <message>
+        <source>Da&amp;te:</source>
+        <translation>&amp;Datum:</translation>
+    </message>
+    <message>
+        <source>T&amp;ime:</source>
+        <translation>&amp;Uhrzeit:</translation>
+    </message>
+    <message>
+        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
+        <translation>Dieser Dateiname kann keiner Station gesendet werden: Er enthält &quot;|&quot;, Leerzeichen am Anfang oder Ende oder Zeichen, die andere Stationen nicht lesen können.</translation>
+    </message>
+    <message>
+        <source>The message file is missing: nothing is delivered.</source>
+        <translation>Die Nachrichtendatei fehlt: Es wird nichts zugestellt.</translation>
+    </message>
+    <message>
+        <source>An instant message file: save it under a name of its own.</source>
+        <translation>Eine Sofortnachrichtendatei: Speichern Sie sie unter einem eigenen Namen.</translation>
+    </message>
+    <message>
+        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <translation>Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.</translation>
+    </message>
+    <message>
+        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
+        <translation>Dieser Zeitplan sendet die Datei einer sofort gesendeten Nachricht (eine Sofortnachrichtendatei). Speichern Sie eine Kopie unter einem eigenen Namen, damit sie von den gesendeten Nachrichten getrennt bleibt.</translation>
+    </message>
+    <message>
+        <source>Once on %1 (%2) at %3</source>
+        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
+        <translation>Einmal am %1 (%2) um %3</translation>
+    </message>
+    <message>
+        <source>Every %1 at %2</source>
+        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
+        <translation>Jeden %1 um %2</translation>
+    </message>
+    <message>
+        <source>Daily at %1</source>
+        <translation>Täglich um %1</translation>
+    </message>
+    <message>
+        <source>To: %1</source>
+        <translation>An: %1</translation>
+    </message>
+    <message>
+        <source>Next Deliveries</source>
+        <translation>Nächste Zustellungen</translation>
+    </message>
+    <message>
+        <source>Deliveries of the next seven days</source>
+        <translation>Zustellungen der nächsten sieben Tage</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
+        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
+        <translation>Was %1 in den nächsten sieben Tagen zustellt, solange es läuft. Markierte Zustellungen erreichen niemanden.</translation>
+    </message>
+    <message>
+        <source>the scheduler PC</source>
+        <translation>der Zeitplaner-PC</translation>
     </message>
 </context>
 <context>
@@ -1137,6 +1343,10 @@
         <source>UDP Port</source>
         <translation>UDP-Port</translation>
     </message>
+    <message>
+        <source>The backup counter could not be written: %1</source>
+        <translation>Der Sicherungszähler konnte nicht geschrieben werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelUsrDefaults</name>
@@ -1173,6 +1383,188 @@
     <message>
         <source>Only web and mail links of a message can be opened:</source>
         <translation>Aus einer Nachricht lassen sich nur Web- und E-Mail-Links öffnen:</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::richtext</name>
+    <message>
+        <source>This message is too large to be shown: &quot;%1&quot; holds %2, and a message is shown up to %3. The file is in the shared Messages folder.</source>
+        <translation>Diese Nachricht ist zu groß zum Anzeigen: „%1“ umfasst %2, und eine Nachricht wird bis %3 angezeigt. Die Datei liegt im gemeinsamen Ordner Messages.</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::send</name>
+    <message>
+        <source>Use this local Corvidel.ini and look nowhere else.</source>
+        <translation>Diese lokale Corvidel.ini verwenden und nirgends sonst suchen.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>A login to send to, or @ and a group&apos;s name or number; may be repeated.</source>
+        <translation>Ein Anmeldename, an den gesendet wird, oder @ und Name oder Nummer einer Gruppe; mehrfach möglich.</translation>
+    </message>
+    <message>
+        <source>login|@group</source>
+        <translation>anmeldename|@gruppe</translation>
+    </message>
+    <message>
+        <source>The message as plain text.</source>
+        <translation>Die Nachricht als reiner Text.</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>The message as an RTF file.</source>
+        <translation>Die Nachricht als RTF-Datei.</translation>
+    </message>
+    <message>
+        <source>message.rtf</source>
+        <translation>nachricht.rtf</translation>
+    </message>
+    <message>
+        <source>The message as a Markdown file (&quot;-&quot;: standard input).</source>
+        <translation>Die Nachricht als Markdown-Datei (&quot;-&quot;: Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>The name on the message&apos;s From line.</source>
+        <translation>Der Name in der Von-Zeile der Nachricht.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Wait this many seconds for every recipient to read the message.</source>
+        <translation>So viele Sekunden warten, bis jeder Empfänger die Nachricht gelesen hat.</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Sends a Corvidel message from a script. Without --text, --file or --markdown the message is read from standard input.</source>
+        <translation>Sendet eine Corvidel-Nachricht aus einem Skript. Ohne --text, --file oder --markdown wird die Nachricht von der Standardeingabe gelesen.</translation>
+    </message>
+    <message>
+        <source>The message on standard input is too long.</source>
+        <translation>Die Nachricht auf der Standardeingabe ist zu lang.</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is too long for a message.</source>
+        <translation>%1 ist zu lang für eine Nachricht.</translation>
+    </message>
+    <message>
+        <source>%1 is not an RTF file.</source>
+        <translation>%1 ist keine RTF-Datei.</translation>
+    </message>
+    <message>
+        <source>The message is empty.</source>
+        <translation>Die Nachricht ist leer.</translation>
+    </message>
+    <message>
+        <source>No trusted keys in %1: no receipt can be verified.</source>
+        <translation>Keine vertrauenswürdigen Schlüssel in %1: keine Lesebestätigung kann geprüft werden.</translation>
+    </message>
+    <message>
+        <source>%1: unverified receipt (%2), not counted</source>
+        <translation>%1: unbestätigte Lesebestätigung (%2), nicht gezählt</translation>
+    </message>
+    <message>
+        <source>%1 read it at %2</source>
+        <translation>%1 hat sie gelesen um %2</translation>
+    </message>
+    <message>
+        <source>Not read by: %1</source>
+        <translation>Nicht gelesen von: %1</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+    <message>
+        <source>--to needs a login or @ and a group.</source>
+        <translation>--to braucht einen Anmeldenamen oder @ und eine Gruppe.</translation>
+    </message>
+    <message>
+        <source>A recipient cannot contain &quot;|&quot;: %1</source>
+        <translation>Ein Empfänger darf kein &quot;|&quot; enthalten: %1</translation>
+    </message>
+    <message>
+        <source>Name at least one recipient with --to.</source>
+        <translation>Mindestens einen Empfänger mit --to nennen.</translation>
+    </message>
+    <message>
+        <source>Give only one of --text, --file and --markdown.</source>
+        <translation>Nur eines von --text, --file und --markdown angeben.</translation>
+    </message>
+    <message>
+        <source>--from must be one line.</source>
+        <translation>--from muss eine einzige Zeile sein.</translation>
+    </message>
+    <message>
+        <source>--wait-read needs a number of seconds.</source>
+        <translation>--wait-read braucht eine Anzahl Sekunden.</translation>
+    </message>
+    <message>
+        <source>No Corvidel.ini found; looked at: %1</source>
+        <translation>Keine Corvidel.ini gefunden; gesucht in: %1</translation>
+    </message>
+    <message>
+        <source>The data folder %1 named in %2 cannot be reached.</source>
+        <translation>Der in %2 genannte Datenordner %1 ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>The user file cannot be read: %1</source>
+        <translation>Die Benutzerdatei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>The signing key cannot be used: %1</source>
+        <translation>Der Signaturschlüssel kann nicht verwendet werden: %1</translation>
+    </message>
+    <message>
+        <source>The group file cannot be read: %1</source>
+        <translation>Die Gruppendatei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>No such user or group: %1</source>
+        <translation>Kein solcher Benutzer und keine solche Gruppe: %1</translation>
+    </message>
+    <message>
+        <source>Cannot use UDP port %1.</source>
+        <translation>Der UDP-Port %1 kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Cannot write the message file in %1: %2</source>
+        <translation>Die Nachrichtendatei in %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write the message file %1: %2</source>
+        <translation>Die Nachrichtendatei %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The message cannot be addressed: %1</source>
+        <translation>Die Nachricht kann nicht adressiert werden: %1</translation>
+    </message>
+    <message>
+        <source>The message could not be sent on UDP port %1.</source>
+        <translation>Die Nachricht konnte nicht über den UDP-Port %1 gesendet werden.</translation>
+    </message>
+    <message>
+        <source>The sent message is not kept: %1</source>
+        <translation>Die gesendete Nachricht wird nicht aufbewahrt: %1</translation>
+    </message>
+    <message>
+        <source>Only %1 of %2 datagrams could be sent.</source>
+        <translation>Nur %1 von %2 Datagrammen konnten gesendet werden.</translation>
     </message>
 </context>
 <context>
