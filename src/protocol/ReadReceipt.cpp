@@ -49,12 +49,15 @@ bool record(const Station &st, const Receipt &receipt, signing::Check check, con
     if (receipt.sender != st.gsUserName || check == signing::Check::Stale ||
         check == signing::Check::Replayed)
         return false;
-    SentMessages sent(sentMessagesPath);
-    if (sent.load())
-        return false;
-    if (!sent.noteReceipt(receipt.file, receipt.reader, st.now(), check == signing::Check::Verified))
-        return false;
-    return !sent.save();
+    bool changed = false;
+    SentMessages::update(
+        sentMessagesPath,
+        [&](SentMessages &sent) {
+            return sent.noteReceipt(receipt.file, receipt.reader, st.now(),
+                                    check == signing::Check::Verified);
+        },
+        &changed);
+    return changed;
 }
 
 } // namespace receipt

@@ -2,6 +2,7 @@
 
 #include "Datagram.h"
 #include "directory/UsrFile.h"
+#include "platform/FileLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace corvidel {
 
@@ -143,13 +148,41 @@ bool SentMessages::noteReceipt(const QString &file, const QString &reader, const
     return false;
 }
 
+Fault SentMessages::update(const QString &path, const std::function<bool(SentMessages &)> &change,
+                           bool *changed)
+{
+    if (changed)
+        *changed = false;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The file itself is replaced on each save, so the lock lives on a file of its own.
+    const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return Fault::fromErrno(errno);
+    Fault fault;
+    {
+        FileLock lock;
+        fault = lock.acquire(fd, path);
+        SentMessages sent(path);
+        if (!fault)
+            fault = sent.load();
+        if (!fault && change(sent)) {
+            fault = sent.save();
+            if (changed)
+                *changed = !fault;
+        }
+    }
+    ::close(fd);
+    return fault;
+}
+
 Fault SentMessages::recordSent(const QString &path, const QString &file, const QDateTime &sentAt,
                                const QStringList &recipients)
 {
-    SentMessages sent(path);
-    sent.load();
-    sent.addSent(file, sentAt, recipients);
-    return sent.save();
+    return update(path, [&](SentMessages &sent) {
+        sent.addSent(file, sentAt, recipients);
+        return true;
+    });
 }
 
 Fault recipientsOf(const QString &usrPath, const QStringList &datagrams, QString &file, QStringList &logins)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace corvidel {
 
 // The messages this user sent and who has read them, kept in a small file of the user's
@@ -56,6 +58,11 @@ public:
     const QList<Message> &messages() const { return m_messages; }
     const QString &path() const { return m_path; }
 
+    // Loads, changes and saves under a lock beside the file, so that a station and
+    // corvidel-send of the same user writing at once lose nothing. `change` says whether it
+    // changed anything; `changed` (when given) gets that.
+    static Fault update(const QString &path, const std::function<bool(SentMessages &)> &change,
+                        bool *changed = nullptr);
     // Loads, adds and saves in one go: what a sender does after sending.
     static Fault recordSent(const QString &path, const QString &file, const QDateTime &sentAt,
                             const QStringList &recipients);

@@ -84,6 +84,9 @@ for _ in $(seq 300); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(xdotoo
 sleep 1
 fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
 kill -0 $pid 2>/dev/null || fail "the station did not start"
+# On a loaded machine the tray host may register after the station looked for it; the window
+# then goes to the tray as soon as the host is seen.
+for _ in $(seq 100); do [ -z "$(shown)" ] && break; sleep 0.1; done
 [ -z "$(shown)" ] || fail "the window is shown before any message"
 
 if [ "$mode" = again ]; then

@@ -26,6 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 using namespace corvidel;
 using namespace corvidel::test;
 
@@ -531,3 +535,43 @@ TEST(SendArguments, HelpAndMistakes)
 }
 
 } // namespace
+
+// A station noting receipts and corvidel-send recording its sends at the same moment, as
+// separate writers of one file: every send and every receipt stays.
+TEST(SentMessagesFile, WritersAtOnceLoseNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("state/sent-messages"));
+    const QDateTime at = QDateTime::currentDateTime();
+    ASSERT_FALSE(SentMessages::recordSent(path, QStringLiteral("first.rtf"), at, {QStringLiteral("ann")}));
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w) {
+        writers.emplace_back([&, w] {
+            for (int n = 0; n < 30; ++n) {
+                const QString file = QStringLiteral("w%1-%2.rtf").arg(w).arg(n);
+                EXPECT_FALSE(SentMessages::recordSent(path, file, at, {QStringLiteral("ann")}));
+            }
+        });
+    }
+    writers.emplace_back([&] {
+        bool changed = false;
+        EXPECT_FALSE(SentMessages::update(
+            path,
+            [&](SentMessages &s) {
+                return s.noteReceipt(QStringLiteral("first.rtf"), QStringLiteral("ann"), at, true);
+            },
+            &changed));
+        EXPECT_TRUE(changed);
+    });
+    for (std::thread &t : writers)
+        t.join();
+    SentMessages sent(path);
+    ASSERT_FALSE(sent.load());
+    EXPECT_EQ(sent.messages().size(), 4 * 30 + 1);
+    const auto first =
+        std::find_if(sent.messages().cbegin(), sent.messages().cend(),
+                     [](const SentMessages::Message &m) { return m.file == QLatin1String("first.rtf"); });
+    ASSERT_NE(first, sent.messages().cend());
+    EXPECT_EQ(first->readers.value(0).state, SentMessages::ReadState::Read);
+}
