@@ -1,6 +1,7 @@
 #include "Signing.h"
 
 #include "Windows1252.h"
+#include "modGeneral.h"
 
 #include <QDir>
 #include <QFile>
@@ -375,10 +376,7 @@ constexpr qint64 kMemoryMaxBytes = 2 * 1024 * 1024;
 
 QString defaultMemoryPath()
 {
-    QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
-    if (xdg.isEmpty())
-        xdg = QDir::homePath() + QStringLiteral("/.local/state");
-    return xdg + QStringLiteral("/corvidel/accepted-signatures");
+    return modGeneral::UserStateFolder() + QStringLiteral("/accepted-signatures");
 }
 
 Fault Verifier::openMemory(const QString &path, qint64 unixTime)

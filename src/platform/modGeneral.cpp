@@ -53,6 +53,14 @@ QStringList SiteDataFolders(const QString &kind)
     return folders;
 }
 
+QString UserStateFolder()
+{
+    QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
+    if (xdg.isEmpty())
+        xdg = QDir::homePath() + QStringLiteral("/.local/state");
+    return xdg + QStringLiteral("/corvidel");
+}
+
 QString SoundFilePath(const QString &appPath, const QString &fileName)
 {
     const QString own = appPath + fileName;

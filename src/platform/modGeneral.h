@@ -29,6 +29,10 @@ QStringList SiteDataFolders(const QString &kind);
 // nowhere, stands for the program folder's (which then fails to play and is reported so).
 QString SoundFilePath(const QString &appPath, const QString &fileName);
 
+// The user's own state folder of the program: $XDG_STATE_HOME (unset or empty:
+// ~/.local/state) + "/corvidel", without a trailing "/".
+QString UserStateFolder();
+
 // A plain file (not a folder) exists at the path.
 bool FileExists(const QString &path);
 // A folder or a file exists at the path.

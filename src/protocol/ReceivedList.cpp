@@ -1,4 +1,5 @@
 #include "ReceivedList.h"
+#include "platform/modGeneral.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,10 +78,7 @@ bool plainFileIn(const QString &folder, const QString &name)
 
 QString defaultPath()
 {
-    QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
-    if (xdg.isEmpty())
-        xdg = QDir::homePath() + QStringLiteral("/.local/state");
-    return xdg + QStringLiteral("/corvidel/received-messages");
+    return modGeneral::UserStateFolder() + QStringLiteral("/received-messages");
 }
 
 QList<Kept> load(const QString &path, const QString &messagesFolder)

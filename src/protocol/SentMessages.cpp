@@ -1,4 +1,5 @@
 #include "SentMessages.h"
+#include "platform/modGeneral.h"
 
 #include "Datagram.h"
 #include "directory/UsrFile.h"
@@ -46,10 +47,7 @@ SentMessages::ReadState stateFor(const QString &name)
 
 QString SentMessages::defaultPath()
 {
-    QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
-    if (xdg.isEmpty())
-        xdg = QDir::homePath() + QStringLiteral("/.local/state");
-    return xdg + QStringLiteral("/corvidel/sent-messages");
+    return modGeneral::UserStateFolder() + QStringLiteral("/sent-messages");
 }
 
 Fault SentMessages::load()

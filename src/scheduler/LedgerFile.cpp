@@ -1,4 +1,5 @@
 #include "LedgerFile.h"
+#include "platform/modGeneral.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,7 @@ QString stateFolder()
     const QString systemd = qEnvironmentVariable("STATE_DIRECTORY").section(QLatin1Char(':'), 0, 0);
     if (!systemd.isEmpty())
         return systemd;
-    QString xdg = qEnvironmentVariable("XDG_STATE_HOME");
-    if (xdg.isEmpty())
-        xdg = QDir::homePath() + QStringLiteral("/.local/state");
-    return xdg + QStringLiteral("/corvidel");
+    return modGeneral::UserStateFolder();
 }
 
 QString ledgerPath(const QString &folder)

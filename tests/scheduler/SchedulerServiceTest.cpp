@@ -148,7 +148,8 @@ TEST_F(Service, AOnceScheduleIsDeliveredOnceAndNotAgainAfterARestart)
     const QString expected = QStringLiteral("usr|alice|admin|20261214101500.rtf");
     start(local(2026, 12, 14, 12, 0).addSecs(-kLead));
     ASSERT_TRUE(waitFor([&] { return count(expected) == 1; }, 30000)) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("Delivered record 001"))) << log.toStdString();
+    // The delivery's log line may come after its datagram.
+    EXPECT_TRUE(logged(QStringLiteral("Delivered record 001"))) << log.toStdString();
 
     start(local(2026, 12, 14, 12, 0, 30));
     ASSERT_TRUE(answered()) << log.toStdString();
@@ -249,7 +250,11 @@ TEST_F(Service, WhatFellDueWhileItWasDownIsDeliveredWithinTheGraceElseLogged)
         start(local(2026, 12, 14, 12, c.restartMinute));
         ASSERT_TRUE(answered()) << log.toStdString();
         EXPECT_EQ(count(QStringLiteral("usr|alice|admin|a.rtf")), c.delivered ? 1 : 0) << log.toStdString();
-        EXPECT_EQ(log.contains(QStringLiteral("Skipped record 001")), !c.delivered) << log.toStdString();
+        if (c.delivered) {
+            EXPECT_FALSE(log.contains(QStringLiteral("Skipped record 001"))) << log.toStdString();
+        } else {
+            EXPECT_TRUE(logged(QStringLiteral("Skipped record 001"))) << log.toStdString();
+        }
         // And not once more.
         start(local(2026, 12, 14, 12, c.restartMinute, 30));
         ASSERT_TRUE(answered());
