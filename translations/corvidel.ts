@@ -1097,6 +1097,10 @@
         <source>the scheduler PC</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Close the schedule editor? The schedule not yet added or updated is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSndMsg</name>

@@ -1097,6 +1097,10 @@
         <source>the scheduler PC</source>
         <translation>der Zeitplaner-PC</translation>
     </message>
+    <message>
+        <source>Close the schedule editor? The schedule not yet added or updated is lost.</source>
+        <translation>Den Zeitplan-Editor schließen? Der noch nicht hinzugefügte oder geänderte Zeitplan geht verloren.</translation>
+    </message>
 </context>
 <context>
     <name>corvidel::frmCorvidelSndMsg</name>

@@ -249,6 +249,8 @@ TABLE = {
     "Update this scheduled message...": "Diese geplante Nachricht ändern...",
     "Delete this scheduled message...": "Diese geplante Nachricht löschen...",
     "Delete these scheduled messages...": "Diese geplanten Nachrichten löschen...",
+    "Close the schedule editor? The schedule not yet added or updated is lost.":
+        "Den Zeitplan-Editor schließen? Der noch nicht hinzugefügte oder geänderte Zeitplan geht verloren.",
 
     # Dialogs
     "Version %1": "Version %1",

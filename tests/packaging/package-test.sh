@@ -37,6 +37,7 @@ for f in usr/bin/corvidel usr/bin/corvidel-scheduler usr/bin/corvidel-send \
          usr/lib/systemd/system/corvidel-scheduler.service \
          usr/share/polkit-1/rules.d/50-corvidel.rules \
          usr/share/doc/corvidel/examples/Corvidel.ini \
+         usr/share/doc/corvidel/corvidel.html usr/share/doc/corvidel/corvidel.de.html \
          usr/share/doc/corvidel/copyright usr/share/doc/corvidel/changelog.gz; do
   [ -f "$root/$f" ] && [ -s "$root/$f" ] || fail "the package has no $f"
 done
