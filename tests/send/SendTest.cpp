@@ -8,7 +8,10 @@
 #include "protocol/Endpoint.h"
 #include "protocol/ReadReceipt.h"
 #include "protocol/SentMessages.h"
+#include "richtext/Rtf.h"
+#include "send/PlainRtf.h"
 #include "send/SendCommand.h"
+#include "send/rich/MessageDocument.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -152,6 +156,82 @@ TEST_F(SendProgram, StandardInputAndTheFromName)
         return w.rtfMsgIn && w.rtfMsgIn->toPlainText().contains(QStringLiteral("Load high on web2"));
     }));
     EXPECT_TRUE(w.rtfMsgIn->toPlainText().contains(QStringLiteral("From: Monitoring, ")));
+}
+
+// Plain text is written without Qt Gui: the process never maps it, and its file is the file the
+// document writer makes of the same text, so the stations show it alike.
+TEST_F(SendProgram, PlainTextSendsWithoutQtGui)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(kSend, {QStringLiteral("--config"), ini, QStringLiteral("--to"), QStringLiteral("ann"),
+                    QStringLiteral("--text"), QStringLiteral("Plain alert"), QStringLiteral("--wait-read"),
+                    QStringLiteral("60")});
+    // Waiting for receipts, after the file and the datagram: everything a send loads is loaded.
+    ASSERT_TRUE(waitFor([&] { return p.canReadLine(); }, 20000));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Core")) << "not the program's map";
+    EXPECT_FALSE(mapped.contains("libQt6Gui"));
+    p.kill();
+    p.waitForFinished();
+    frmCorvidel &w = *lan.window;
+    ASSERT_TRUE(waitFor(
+        [&] { return w.rtfMsgIn && w.rtfMsgIn->toPlainText().contains(QStringLiteral("Plain alert")); }));
+}
+
+TEST(PlainMessageRtf, TheSameBytesAsTheDocumentWriter)
+{
+    const char16_t *const texts[] = {
+        u"Disk full on db1",
+        u"Two\nlines",
+        u"CR LF\r\nand CR\rand LF\n",
+        u"\n\nafter empty lines",
+        u"a\ttab, {braces} and \\backslash\\",
+        u"Gr\u00fc\u00dfe, 5 \u20ac, \u00a0no break, soft\u00adhyphen, non\u2011breaking",
+        u"\u03a9 Greek, \u4e2d Chinese, \U0001F600 emoji",
+        u"line\u2028separator, paragraph\u2029separator",
+        u"frame\ufdd0mark\ufdd1s",
+        u"controls \x01\x1f and \ufffc object",
+        u"  leading and trailing blanks  ",
+    };
+    for (const QString from : {QStringLiteral("From: Monitoring, 13/12/2026 10:00:00"),
+                               QStringLiteral("From: J\u00f6rg {ops} \\ \u00e9quipe, 13/12/2026")}) {
+        for (const char16_t *t : texts) {
+            const QString text = QString::fromUtf16(t);
+            SCOPED_TRACE(text.toStdString());
+            QTextDocument doc;
+            doc.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 10));
+            doc.setPlainText(text);
+            QTextCursor end(&doc);
+            end.movePosition(QTextCursor::End);
+            appendFromLine(doc, from, end.charFormat());
+            EXPECT_EQ(send::plainMessageRtf(text, from), richtext::writeRtf(doc));
+        }
+    }
+}
+
+// The document helper is found beside the program in a build folder and in libexec/corvidel/
+// of an installation, which answers for bin/ beside it.
+TEST(SendProgramFolders, TheDocumentHelperBuiltOrInstalled)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("usr/bin"));
+    const QString libexec = dir.filePath(QStringLiteral("usr/libexec/corvidel"));
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(libexec));
+    EXPECT_EQ(send::documentHelper(bin), QString());
+    const QString installed = libexec + QLatin1Char('/') + QLatin1String(send::kDocumentHelper);
+    writeAll(installed, "#!/bin/sh\n");
+    EXPECT_EQ(send::documentHelper(bin), QString()) << "not executable";
+    QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(send::documentHelper(bin), installed);
+    EXPECT_EQ(send::programDir(libexec), QDir::cleanPath(bin));
+    EXPECT_EQ(send::programDir(bin), bin);
+    EXPECT_EQ(send::documentHelper(QStringLiteral(CORVIDEL_BIN_DIR)),
+              QStringLiteral(CORVIDEL_BIN_DIR "/") + QLatin1String(send::kDocumentHelper));
 }
 
 TEST_F(SendProgram, MarkdownArrivesWithItsListAndLink)
