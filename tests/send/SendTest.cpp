@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "app/MessageStore.h"
 #include "app/SentMessagesWindow.h"
+#include "platform/FileLock.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/Signing.h"
 #include "protocol/Endpoint.h"
@@ -31,7 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace corvidel;
@@ -445,6 +448,65 @@ TEST(ReadReceipts, ForgedReplayedOrUnsignedReceiptsDoNotMarkRead)
     EXPECT_EQ(p.exitCode(), send::ReceiptsIncomplete) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("ann: unverified receipt"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("read it at")));
+    QFile::remove(signing::defaultKeyPath());
+}
+
+// Receipts wait for the sent-messages file's lock away from the window's thread. While another
+// writer holds it, a flood of forged receipts and the true ones come, then a message: it is
+// listed at once, and the true receipts are kept once the lock is let go.
+TEST(ReadReceipts, KeptAwayFromTheWindowWhileAnotherWriterHoldsTheFile)
+{
+    LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
+    const signing::KeyPair key = trustOwnKey(lan.folder);
+    ASSERT_EQ(lan.start(), 0);
+    const QString path = SentMessages::defaultPath();
+    QFile::remove(path);
+    const QString sent = QStringLiteral("20261213100000.rtf");
+    ASSERT_FALSE(
+        SentMessages::recordSent(path, sent, QDateTime::currentDateTime(),
+                                 {QStringLiteral("bob"), QStringLiteral("carl"), QStringLiteral("dan")}));
+    writeAll(lan.folder.data() + QStringLiteral("/Messages/20261213100500.rtf"), "{\\rtf1 Still heard\\par}");
+    const auto readers = [&] {
+        QMap<QString, SentMessages::ReadState> states;
+        SentMessages file(path);
+        if (file.load() || file.messages().size() != 1)
+            return states;
+        for (const SentMessages::Reader &r : file.messages().at(0).readers)
+            states.insert(r.login, r.state);
+        return states;
+    };
+
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto holder = std::make_unique<FileLock>();
+    ASSERT_FALSE(holder->acquire(fd, path));
+
+    const QString me = lan.st.gsUserName;
+    for (int i = 0; i < 300; ++i) // for messages never sent
+        lan.send(receipt::build(me, QStringLiteral("eve"),
+                                QStringLiteral("2026121311%1.rtf").arg(i, 4, 10, QLatin1Char('0')))
+                     .text);
+    lan.send(receipt::build(me, QStringLiteral("bob"), sent).text); // unsigned
+    lan.send(signing::sign(receipt::build(me, QStringLiteral("bob"), sent).text, key,
+                           QDateTime::currentSecsSinceEpoch()));
+    lan.send(receipt::build(me, QStringLiteral("carl"), sent).text); // unsigned
+    lan.send(QStringLiteral("usr|ann|admin|20261213100500.rtf"));
+    ASSERT_TRUE(lan.window->isWindowBuilt());
+    EXPECT_EQ(lan.window->lvMsg->topLevelItemCount(), 1);
+    using S = SentMessages::ReadState;
+    const QMap<QString, S> unread{{QStringLiteral("bob"), S::Unread},
+                                  {QStringLiteral("carl"), S::Unread},
+                                  {QStringLiteral("dan"), S::Unread}};
+    EXPECT_EQ(readers(), unread) << "written past the lock";
+
+    holder.reset();
+    ::close(fd);
+    const QMap<QString, S> kept{{QStringLiteral("bob"), S::Read},
+                                {QStringLiteral("carl"), S::Unverified},
+                                {QStringLiteral("dan"), S::Unread}};
+    EXPECT_TRUE(waitFor([&] { return readers() == kept; }, 20000));
+    lan.window.reset();
+    QFile::remove(path);
     QFile::remove(signing::defaultKeyPath());
 }
 
