@@ -15,7 +15,7 @@ namespace corvidel::send {
 // corvidel-send's exit statuses, as its manual page lists them.
 enum ExitCode {
     Sent = 0,
-    Failed = 1,                // the datagrams could not be sent
+    Failed = 1,                // the datagrams could not be sent (or the document helper started)
     BadArguments = 2,          // the command line, or the message it names, is unusable
     NoSuchRecipient = 3,       // a login or group named is not in the user or group file
     DataFolderUnreachable = 4, // no settings, no data folder, or its files cannot be read or written

@@ -225,12 +225,28 @@ TEST(SendProgramFolders, TheDocumentHelperBuiltOrInstalled)
     const QString bin = dir.filePath(QStringLiteral("usr/bin"));
     const QString libexec = dir.filePath(QStringLiteral("usr/libexec/corvidel"));
     ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(libexec));
+    const QString sender = bin + QStringLiteral("/corvidel-send");
+    ASSERT_TRUE(QFile::copy(kSend, sender));
+    const QStringList markdown{QStringLiteral("--to"), QStringLiteral("ann"), QStringLiteral("--markdown"),
+                               QStringLiteral("-")};
+
+    // Without its helper the sender says so, and sends nothing.
     EXPECT_EQ(send::documentHelper(bin), QString());
+    const SendRun alone = runProgram(sender, markdown, "# Alert\n");
+    EXPECT_EQ(alone.exitCode, send::Failed);
+    EXPECT_TRUE(alone.err.contains(QLatin1String(send::kDocumentHelper))) << alone.err.toStdString();
+
+    // Installed, the helper takes over with the same command line and standard input.
     const QString installed = libexec + QLatin1Char('/') + QLatin1String(send::kDocumentHelper);
-    writeAll(installed, "#!/bin/sh\n");
+    writeAll(installed, "#!/bin/sh\necho \"$@\"\ncat\n");
     EXPECT_EQ(send::documentHelper(bin), QString()) << "not executable";
     QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(send::documentHelper(bin), installed);
+    const SendRun helped = runProgram(sender, markdown, "# Alert\n");
+    EXPECT_EQ(helped.exitCode, 0) << helped.err.toStdString();
+    EXPECT_EQ(helped.out, QStringLiteral("--to ann --markdown -\n# Alert\n"));
+
+    // The helper reads settings and translations from the program's folder.
     EXPECT_EQ(send::programDir(libexec), QDir::cleanPath(bin));
     EXPECT_EQ(send::programDir(bin), bin);
     EXPECT_EQ(send::documentHelper(QStringLiteral(CORVIDEL_BIN_DIR)),
