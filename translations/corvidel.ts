@@ -1570,6 +1570,10 @@
         <source>Only %1 of %2 datagrams could be sent.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Markdown and RTF files are sent by %1, which cannot be started: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>frmCorvidel</name>

@@ -1570,6 +1570,10 @@
         <source>Only %1 of %2 datagrams could be sent.</source>
         <translation>Nur %1 von %2 Datagrammen konnten gesendet werden.</translation>
     </message>
+    <message>
+        <source>Markdown and RTF files are sent by %1, which cannot be started: %2</source>
+        <translation>Markdown- und RTF-Dateien sendet %1, das nicht gestartet werden kann: %2</translation>
+    </message>
 </context>
 <context>
     <name>frmCorvidel</name>

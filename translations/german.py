@@ -358,6 +358,8 @@ TABLE = {
     "Member of groups": "Mitglied der Gruppen",
     "Moves the selected groups to the other list": "Verschiebt die ausgewählten Gruppen in die andere Liste",
     "Available groups": "Verfügbare Gruppen",
+    "Markdown and RTF files are sent by %1, which cannot be started: %2":
+        "Markdown- und RTF-Dateien sendet %1, das nicht gestartet werden kann: %2",
 }
 
 # (context, source): translation, where one window needs other words or accelerators.
