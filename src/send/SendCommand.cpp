@@ -393,6 +393,7 @@ int run(const Request &request, const QString &executableDir, QIODevice &input, 
     }
 
     Endpoint endpoint;
+    endpoint.setBroadcastAddresses(st.broadcastAddresses);
     if (!endpoint.bind(portNumber(st.gsPort))) {
         err << kPrefix << Tr::tr("Cannot use UDP port %1.").arg(st.gsPort) << Qt::endl;
         return Failed;
