@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Two subnets, each a bridge of network namespaces whose broadcasts never reach the other, a
+# real mosquitto broker reachable from both, a corvidel-relay in each, real stations and plain
+# listeners: what one subnet sends, the other hears once; nothing comes back; the broker or a
+# relay going away loses and doubles nothing.
+#   scenarios.sh <corvidel-relay> <corvidel> [subnets|check]
+set -u
+relay_exe=$1
+station=$2
+part=${3:-subnets}
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../lan/lan.sh"
+lan_can_run || exit 0
+command -v mosquitto >/dev/null || { echo "SKIP: mosquitto missing"; exit 0; }
+
+failed=0 passed=0
+pass() { echo "PASS: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1"; failed=$((failed + 1)); }
+check() { local what=$1; shift; if "$@"; then pass "$what"; else fail "$what"; fi; }
+
+lan_init
+A=$LAN_SUBNET B=10.214.0
+lan_subnet br1 $B
+BROKER=$LAN_DIR/broker
+mkdir -p "$BROKER"
+
+# The broker in the bridge's namespace: 10.213.0.1 for subnet A, 10.214.0.1 for B. Persistent,
+# so a restart keeps the relays' sessions and what is queued for them.
+broker_start() {
+  cat > "$BROKER/mosquitto.conf" <<CONF
+user root
+listener 1883 0.0.0.0
+allow_anonymous true
+persistence true
+persistence_location $BROKER/
+autosave_interval 1
+max_queued_messages 1000
+log_dest file $BROKER/log.txt
+CONF
+  lan_bg bridge in mosquitto -c "$BROKER/mosquitto.conf" 2>>"$BROKER/stderr.txt"
+  BROKER_PID=$LAN_LAST
+  lan_wait_for 20 sh -c "nsenter -t ${LAN_PID[bridge]} -n ss -Hltn 'sport = :1883' | grep -q LISTEN" ||
+    { fail "the broker did not start"; cat "$BROKER/log.txt"; exit 1; }
+}
+broker_stop() { kill "$BROKER_PID"; wait "$BROKER_PID" 2>/dev/null; }
+
+# relay_start HOST: the relay of that host's subnet, its log in $LAN_DIR/HOST/relay.txt.
+declare -A rpid=()
+relay_start() {
+  local host=$1; shift
+  QT_LOGGING_RULES="corvidel.relay.debug=true" lan_bg "$host" as "$relay_exe" --config "$LAN_DIR/$host/Corvidel.ini" \
+    --retry-ms 100 "$@" </dev/null >>"$LAN_DIR/$host/relay.txt" 2>&1
+  rpid[$host]=$LAN_LAST
+}
+connected_count() { grep -c -e 'Connected to the broker' -e 'The broker is back' "$LAN_DIR/$1/relay.txt" 2>/dev/null; }
+wait_connected() { # HOST COUNT
+  lan_wait_for 30 sh -c "[ \$(grep -c -e 'Connected to the broker' -e 'The broker is back' '$LAN_DIR/$1/relay.txt') -ge $2 ]" ||
+    { fail "relay on $1 did not connect"; cat "$LAN_DIR/$1/relay.txt"; }
+}
+
+# How many times a host heard exactly TEXT.
+heard_count() { awk -v t="$2" '{ s = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ ?/, "", s); if (s == t) n++ } END { print n + 0 }' "$LAN_DIR/$1/heard.txt"; }
+heard_once() { [ "$(heard_count "$1" "$2")" = 1 ]; }
+heard_never() { [ "$(heard_count "$1" "$2")" = 0 ]; }
+# Both ways at once: a marker from each subnet heard in the other. Each relay publishes in
+# order, so once they are heard, everything relayed before them has arrived too.
+marker_n=0
+barrier() {
+  marker_n=$((marker_n + 1))
+  lan_send alpha --bare "mark|a$marker_n"
+  lan_send bravo --bare "mark|b$marker_n"
+  lan_wait_for 30 heard_once bravo "mark|a$marker_n" || fail "marker a$marker_n did not cross to B"
+  lan_wait_for 30 heard_once alpha "mark|b$marker_n" || fail "marker b$marker_n did not cross to A"
+}
+
+lan_host alpha 11            # subnet A: a sender and listener
+lan_host relaya 20
+lan_host bravo 11 $B br1     # subnet B: a station and listener
+lan_host relayb 20 $B br1
+printf '[Profile]\r\nType=computer\r\n[Relay]\r\nBroker=mqtt://10.213.0.1:1883\r\nSite=test\r\n' > "$LAN_DATA/CorvidelSys.ini"
+broker_start
+
+if [ "$part" = check ]; then
+  echo "--- a plain-text broker outside loopback is refused unless allowed"
+  lan_as relaya "$relay_exe" --config "$LAN_DIR/relaya/Corvidel.ini" >"$LAN_DIR/relaya/refused.txt" 2>&1 </dev/null
+  check "the relay ends with status 1" test $? = 1
+  check "it says why" grep -q "plain-text connection to a broker outside this machine" "$LAN_DIR/relaya/refused.txt"
+  echo "--- --check says what works"
+  lan_as relaya "$relay_exe" --config "$LAN_DIR/relaya/Corvidel.ini" --allow-plaintext --check >"$LAN_DIR/relaya/check.txt" 2>&1
+  check "--check ends with status 0" test $? = 0
+  cat "$LAN_DIR/relaya/check.txt"
+  check "the probe came back" grep -q "Probe published and received" "$LAN_DIR/relaya/check.txt"
+  check "it names the broker" grep -q "Connected to 10.213.0.1:1883" "$LAN_DIR/relaya/check.txt"
+  broker_stop
+  lan_as relaya "$relay_exe" --config "$LAN_DIR/relaya/Corvidel.ini" --allow-plaintext --check >"$LAN_DIR/relaya/check2.txt" 2>&1
+  check "without a broker --check ends with status 1" test $? = 1
+  check "and says it cannot connect" grep -q "Connecting: 10.213.0.1:1883" "$LAN_DIR/relaya/check2.txt"
+  cat "$LAN_DIR/relaya/check2.txt"
+  echo "$passed passed, $failed failed"
+  [ $failed = 0 ]
+  exit
+fi
+
+for h in alpha bravo relaya relayb; do lan_listen "$h"; done
+relay_start relaya --allow-plaintext
+relay_start relayb --allow-plaintext
+wait_connected relaya 1
+wait_connected relayb 1
+
+echo "--- a datagram of subnet A is heard once in subnet B, and not again in A"
+lan_send alpha "usr|nobody|alpha|20260101080000.rtf"
+lan_wait_for 30 heard_once bravo "usr|nobody|alpha|20260101080000.rtf"
+barrier
+check "B heard it once" heard_once bravo "usr|nobody|alpha|20260101080000.rtf"
+check "A heard it once, its own" heard_once alpha "usr|nobody|alpha|20260101080000.rtf"
+check "the zero-length set-up does not cross" sh -c "! grep -q '^[0-9]* 10.214.0.20 0 \$' '$LAN_DIR/bravo/heard.txt'"
+echo "--- and one of B in A"
+lan_send bravo "grp|xo|bravo|20260101090000.rtf"
+lan_wait_for 30 heard_once alpha "grp|xo|bravo|20260101090000.rtf"
+barrier
+check "A heard it once" heard_once alpha "grp|xo|bravo|20260101090000.rtf"
+check "B heard it once" heard_once bravo "grp|xo|bravo|20260101090000.rtf"
+
+echo "--- the broker stopped and started while messages are sent"
+broker_stop
+for i in 1 2 3; do lan_send alpha --bare "usr|nobody|alpha|outage$i.rtf"; sleep 0.3; done
+broker_start
+for i in 4 5; do lan_send alpha --bare "usr|nobody|alpha|outage$i.rtf"; done
+wait_connected relaya 2
+wait_connected relayb 2
+barrier
+for i in 1 2 3 4 5; do check "outage$i crossed once" heard_once bravo "usr|nobody|alpha|outage$i.rtf"; done
+check "relay A logged the outage once" test "$(grep -c 'cannot be reached' "$LAN_DIR/relaya/relay.txt")" = 1
+
+echo "--- a relay restarted: what it missed arrives once, nothing twice"
+kill "${rpid[relayb]}"; wait "${rpid[relayb]}" 2>/dev/null
+for i in 1 2 3; do lan_send alpha --bare "usr|nobody|alpha|away$i.rtf"; done
+sleep 1
+relay_start relayb --allow-plaintext
+wait_connected relayb 3
+check "the broker kept relay B's session" grep -q "session resumed" "$LAN_DIR/relayb/relay.txt"
+barrier
+for i in 1 2 3; do check "away$i arrived once" heard_once bravo "usr|nobody|alpha|away$i.rtf"; done
+check "nothing from before the restart came again" heard_once bravo "usr|nobody|alpha|20260101080000.rtf"
+for i in 1 2 3 4 5; do check "outage$i still once" heard_once bravo "usr|nobody|alpha|outage$i.rtf"; done
+
+for h in relaya relayb; do kill -0 "${rpid[$h]}" 2>/dev/null || fail "relay on $h ended on its own"; done
+if [ $failed != 0 ]; then
+  for h in alpha bravo relaya relayb; do echo "== $h heard"; cat "$LAN_DIR/$h/heard.txt"; echo "== $h relay"; cat "$LAN_DIR/$h/relay.txt" 2>/dev/null; done
+  echo "== broker"; cat "$BROKER/log.txt"
+fi
+echo "$passed passed, $failed failed"
+[ $failed = 0 ]
