@@ -61,6 +61,7 @@ wait_connected() { # HOST COUNT
 # How many times a host heard exactly TEXT.
 heard_count() { awk -v t="$2" '{ s = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ ?/, "", s); if (s == t) n++ } END { print n + 0 }' "$LAN_DIR/$1/heard.txt"; }
 heard_once() { [ "$(heard_count "$1" "$2")" = 1 ]; }
+heard_count_is() { [ "$(heard_count "$1" "$2")" = "$3" ]; }
 heard_never() { [ "$(heard_count "$1" "$2")" = 0 ]; }
 # Both ways at once: a marker from each subnet heard in the other. Each relay publishes in
 # order, so once they are heard, everything relayed before them has arrived too.
@@ -121,6 +122,58 @@ barrier
 check "A heard it once" heard_once alpha "grp|xo|bravo|20260101090000.rtf"
 check "B heard it once" heard_once bravo "grp|xo|bravo|20260101090000.rtf"
 
+echo "--- a real station in subnet B pops up a message sent in A"
+if ! command -v Xvfb >/dev/null || ! command -v trayer >/dev/null || ! command -v xdotool >/dev/null; then
+  fail "Xvfb, trayer or xdotool missing"
+else
+  xdotool() { timeout 5 "$(type -P xdotool)" "$@"; }
+  dispno=$((100 + RANDOM % 400))
+  while [ -e /tmp/.X11-unix/X$dispno ] || [ -e /tmp/.X$dispno-lock ]; do dispno=$((dispno + 1)); done
+  Xvfb :$dispno -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  LAN_KIDS+=("$!")
+  export DISPLAY=:$dispno
+  lan_wait_for 10 xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start"
+  trayer --edge top --align right --widthtype request --height 24 >/dev/null 2>&1 &
+  LAN_KIDS+=("$!")
+  lan_wait_for 10 sh -c 'timeout 5 xdotool search --onlyvisible --class trayer >/dev/null 2>&1' || fail "no tray host"
+  # bravo: a client in group 1 that trusts the administrator's key.
+  lan_profile_record 1 c p "x$(printf 'o%.0s' $(seq 31))" bravo > "$LAN_DATA/CorvidelUsr.dat"
+  /usr/bin/python3 "$here/sign.py" new "$LAN_DIR/admin.key" > "$LAN_DIR/bravo/trusted-keys"
+  chmod 0644 "$LAN_DIR/bravo/trusted-keys"
+  QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="corvidel.info=true;corvidel.protocol.info=true" lan_station bravo "$station"
+  spid=$LAN_LAST
+  bound() { lan_in bravo ss -Hulnp "sport = :$LAN_PORT" | grep -q "pid=$spid,"; }
+  lan_wait_for 60 bound || { fail "the station did not bind the port"; cat "$LAN_DIR/bravo/stderr.txt"; }
+  shown() {
+    local w
+    for w in $(xdotool search --all --pid "$spid" --name '^Corvidel$' 2>/dev/null); do
+      xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' &&
+        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" -gt 100 ] && return 0
+    done
+    return 1
+  }
+  file=$(date +%Y%m%d)101500.rtf
+  printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 %s\\par}' "across the router" > "$LAN_DATA/Messages/$file"
+  lan_send alpha "usr|bravo|alpha|$file"
+  lan_wait_for 30 shown
+  check "the station in B pops up" shown
+  barrier
+  check "it lists the message once" test "$(grep -c "new message $file from alpha" "$LAN_DIR/bravo/stderr.txt")" = 1
+
+  echo "--- a signed control command from A is obeyed in B, and its replay refused"
+  command=$(/usr/bin/python3 "$here/sign.py" sign "$LAN_DIR/admin.key" "ctu|bravo|msgbox|1Relayed command")
+  lan_send alpha --bare "$command"
+  lan_wait_for 30 grep -q "Relayed command" "$LAN_DIR/bravo/stderr.txt"
+  check "B carried it out" grep -q 'control action "msgbox" from a trusted key' "$LAN_DIR/bravo/stderr.txt"
+  lan_send alpha --bare "$command"
+  lan_wait_for 30 heard_count_is bravo "$command" 2 || true
+  barrier
+  check "the replay crossed too" test "$(heard_count bravo "$command")" = 2
+  check "B refused the replay" grep -q 'control action "msgbox" refused: .*seen before\|control action "msgbox" refused' "$LAN_DIR/bravo/stderr.txt"
+  check "the box came once" test "$(grep -c "Relayed command" "$LAN_DIR/bravo/stderr.txt")" = 1
+  kill -0 "$spid" 2>/dev/null || fail "the station ended on its own"
+fi
+
 echo "--- the broker stopped and started while messages are sent"
 broker_stop
 for i in 1 2 3; do lan_send alpha --bare "usr|nobody|alpha|outage$i.rtf"; sleep 0.3; done
@@ -147,6 +200,7 @@ for i in 1 2 3 4 5; do check "outage$i still once" heard_once bravo "usr|nobody|
 for h in relaya relayb; do kill -0 "${rpid[$h]}" 2>/dev/null || fail "relay on $h ended on its own"; done
 if [ $failed != 0 ]; then
   for h in alpha bravo relaya relayb; do echo "== $h heard"; cat "$LAN_DIR/$h/heard.txt"; echo "== $h relay"; cat "$LAN_DIR/$h/relay.txt" 2>/dev/null; done
+  echo "== bravo station"; cat "$LAN_DIR/bravo/stderr.txt"
   echo "== broker"; cat "$BROKER/log.txt"
 fi
 echo "$passed passed, $failed failed"
