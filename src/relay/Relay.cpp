@@ -277,15 +277,19 @@ void Relay::onMessage(const QString &topicName, const QByteArray &payload,
         return;
     if (m_settings.carryFiles) {
         const QString name = namedFile(payload);
-        if (!name.isEmpty() && msgfile::findCaseBlind(m_st.gsMsgPath, name).isEmpty()) {
+        if (!name.isEmpty()) {
+            // A file refused here (a link planted under its name, another message of that name)
+            // must not be announced: the stations would show what lies under the name.
             const auto state = m_fileState.constFind(name);
             if (state != m_fileState.constEnd() && !state.value()) {
                 qCWarning(lcRelay).noquote()
                     << "Datagram dropped, its message file was refused:" << printable(payload);
                 return;
             }
-            m_waiting[name].push_back({payload, m_clock.elapsed() + FileWaitMs});
-            return;
+            if (state == m_fileState.constEnd() && msgfile::findCaseBlind(m_st.gsMsgPath, name).isEmpty()) {
+                m_waiting[name].push_back({payload, m_clock.elapsed() + FileWaitMs});
+                return;
+            }
         }
     }
     broadcast(payload);

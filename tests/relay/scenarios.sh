@@ -3,7 +3,7 @@
 # real mosquitto broker reachable from both, a corvidel-relay in each, real stations and plain
 # listeners: what one subnet sends, the other hears once; nothing comes back; the broker or a
 # relay going away loses and doubles nothing.
-#   scenarios.sh <corvidel-relay> <corvidel> [subnets|check]
+#   scenarios.sh <corvidel-relay> <corvidel> [subnets|files|check]
 set -u
 relay_exe=$1
 station=$2
@@ -74,11 +74,23 @@ barrier() {
   lan_wait_for 30 heard_once alpha "mark|b$marker_n" || fail "marker b$marker_n did not cross to A"
 }
 
-lan_host alpha 11            # subnet A: a sender and listener
-lan_host relaya 20
-lan_host bravo 11 $B br1     # subnet B: a station and listener
-lan_host relayb 20 $B br1
-printf '[Profile]\r\nType=computer\r\n[Relay]\r\nBroker=mqtt://10.213.0.1:1883\r\nSite=test\r\n' > "$LAN_DATA/CorvidelSys.ini"
+if [ "$part" = files ]; then
+  # Two offices, each with a data folder of its own: the relays carry the message files.
+  DA=$LAN_DIR/office-a DB=$LAN_DIR/office-b
+  mkdir -p "$DA/Messages" "$DB/Messages"
+  printf '[Relay]\r\nBroker=mqtt://10.213.0.1:1883\r\nSite=office\r\nCarryFiles=true\r\nAllowPlainText=true\r\n' > "$DA/CorvidelSys.ini"
+  printf '[Relay]\r\nBroker=mqtt://10.214.0.1\r\nSite=office\r\nCarryFiles=true\r\nAllowPlainText=true\r\n' > "$DB/CorvidelSys.ini"
+  lan_host alpha 11 $A br0 "$DA"
+  lan_host relaya 20 $A br0 "$DA"
+  lan_host bravo 11 $B br1 "$DB"
+  lan_host relayb 20 $B br1 "$DB"
+else
+  lan_host alpha 11            # subnet A: a sender and listener
+  lan_host relaya 20
+  lan_host bravo 11 $B br1     # subnet B: a station and listener
+  lan_host relayb 20 $B br1
+  printf '[Profile]\r\nType=computer\r\n[Relay]\r\nBroker=mqtt://10.213.0.1:1883\r\nSite=test\r\n' > "$LAN_DATA/CorvidelSys.ini"
+fi
 broker_start
 
 if [ "$part" = check ]; then
@@ -107,6 +119,60 @@ relay_start relaya --allow-plaintext
 relay_start relayb --allow-plaintext
 wait_connected relaya 1
 wait_connected relayb 1
+
+if [ "$part" = files ]; then
+  rtf() { printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 %s\\par}' "$1"; }
+  echo "--- the message file goes with the datagram, and is in place before it"
+  f1=20260101100000.rtf
+  rtf "for the other office" > "$DA/Messages/$f1"
+  lan_send alpha "usr|bob|alpha|$f1"
+  lan_wait_for 30 heard_once bravo "usr|bob|alpha|$f1"
+  barrier
+  check "B heard the datagram once" heard_once bravo "usr|bob|alpha|$f1"
+  check "B's data folder holds the same file" cmp -s "$DA/Messages/$f1" "$DB/Messages/$f1"
+  wrote=$(grep -n "wrote message file $f1" "$LAN_DIR/relayb/relay.txt" | cut -d: -f1)
+  sent=$(grep -n "broadcasting usr|bob|alpha|$f1" "$LAN_DIR/relayb/relay.txt" | cut -d: -f1)
+  check "the file was written before the datagram went out" test -n "$wrote" -a -n "$sent" -a "${wrote:-0}" -lt "${sent:-0}"
+  check "nothing came back to A" heard_once alpha "usr|bob|alpha|$f1"
+  echo "--- the same message again: the file there is the same, the datagram goes out"
+  lan_send alpha "grp|x|alpha|$f1"
+  lan_wait_for 30 heard_once bravo "grp|x|alpha|$f1"
+  check "B heard the second announcement" heard_once bravo "grp|x|alpha|$f1"
+
+  echo "--- a link planted under the name is never written through"
+  f2=20260101100100.rtf
+  rtf "through a link" > "$DA/Messages/$f2"
+  echo "keep me" > "$LAN_DIR/victim"
+  ln -s "$LAN_DIR/victim" "$DB/Messages/$f2"
+  f3=20260101100200.rtf
+  rtf "the real one" > "$DA/Messages/$f3"
+  rtf "someone else's" > "$DB/Messages/$f3"
+  lan_send alpha "usr|bob|alpha|$f2" "usr|bob|alpha|$f3"
+  barrier
+  check "the link's target is unchanged" test "$(cat "$LAN_DIR/victim")" = "keep me"
+  check "the link is still a link" test -L "$DB/Messages/$f2"
+  check "the datagram naming it was dropped" heard_never bravo "usr|bob|alpha|$f2"
+  check "another file of the same name is left alone" grep -q "someone else's" "$DB/Messages/$f3"
+  check "and its datagram dropped" heard_never bravo "usr|bob|alpha|$f3"
+  check "relay B says why" grep -q "refused: another file of that name" "$LAN_DIR/relayb/relay.txt"
+
+  echo "--- a file larger than a message is not carried"
+  f4=20260101100300.rtf
+  head -c 600000 /dev/zero | tr '\0' 'x' > "$DA/Messages/$f4"
+  lan_send alpha "usr|bob|alpha|$f4"
+  barrier
+  check "relay A says it is not carried" grep -q "Message file $f4 not carried" "$LAN_DIR/relaya/relay.txt"
+  check "B has no such file" test ! -e "$DB/Messages/$f4"
+  check "B did not hear a datagram for a file it lacks" heard_never bravo "usr|bob|alpha|$f4"
+
+  for h in relaya relayb; do kill -0 "${rpid[$h]}" 2>/dev/null || fail "relay on $h ended on its own"; done
+  if [ $failed != 0 ]; then
+    for h in alpha bravo relaya relayb; do echo "== $h heard"; cat "$LAN_DIR/$h/heard.txt"; echo "== $h relay"; cat "$LAN_DIR/$h/relay.txt" 2>/dev/null; done
+  fi
+  echo "$passed passed, $failed failed"
+  [ $failed = 0 ]
+  exit
+fi
 
 echo "--- a datagram of subnet A is heard once in subnet B, and not again in A"
 lan_send alpha "usr|nobody|alpha|20260101080000.rtf"
