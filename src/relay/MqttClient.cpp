@@ -34,11 +34,6 @@ QString errorText(int rc)
     return QString::fromUtf8(mosquitto_strerror(rc));
 }
 
-QByteArray orNull(const QString &s)
-{
-    return s.isEmpty() ? QByteArray() : s.toUtf8();
-}
-
 } // namespace
 
 MqttClient::MqttClient(MqttOptions options, QObject *parent)
@@ -90,12 +85,15 @@ void MqttClient::start()
                                       true);
         if (!m_options.username.isEmpty())
             mosquitto_username_pw_set(m_mosq, m_options.username.toUtf8().constData(),
-                                      orNull(m_options.password).constData());
+                                      m_options.password.isEmpty() ? nullptr
+                                                                   : m_options.password.toUtf8().constData());
         if (m_options.tls) {
-            const QByteArray ca = orNull(m_options.caFile), cert = orNull(m_options.certFile),
-                             key = orNull(m_options.keyFile);
-            const int rc = mosquitto_tls_set(m_mosq, ca.constData(), ca.isNull() ? "/etc/ssl/certs" : nullptr,
-                                             cert.constData(), key.constData(), nullptr);
+            const QByteArray ca = m_options.caFile.toUtf8(), cert = m_options.certFile.toUtf8(),
+                             key = m_options.keyFile.toUtf8();
+            const auto given = [](const QByteArray &b) { return b.isEmpty() ? nullptr : b.constData(); };
+            // Without the site's CA, the system's.
+            const int rc = mosquitto_tls_set(m_mosq, given(ca), ca.isEmpty() ? "/etc/ssl/certs" : nullptr,
+                                             given(cert), given(key), nullptr);
             if (rc != MOSQ_ERR_SUCCESS) {
                 Q_EMIT connectFailed(QStringLiteral("TLS settings refused: %1").arg(errorText(rc)));
                 return;
@@ -218,8 +216,10 @@ void MqttClient::misc()
     updateWriteInterest();
 }
 
-void MqttClient::lost(const QString &reason)
+void MqttClient::lost(const QString &what)
 {
+    const QString reason = m_refusal.isEmpty() ? what : m_refusal;
+    m_refusal.clear();
     detachSocket();
     const bool was = m_connected;
     m_connected = false;
@@ -282,10 +282,16 @@ void MqttClient::onConnect(mosquitto *, void *self, int rc, int flags, const mos
     auto *c = static_cast<MqttClient *>(self);
     c->m_connecting = false;
     if (rc != 0) {
-        const QString reason = QString::fromUtf8(mosquitto_reason_string(rc));
-        // The library's socket is closed by lost(), from the event loop: not inside its callback.
+        // The read that brought the refusal fails next and ends the attempt with this reason;
+        // should it not, the attempt is ended from the event loop, not inside the callback.
+        c->m_refusal =
+            QStringLiteral("the broker refused: %1").arg(QString::fromUtf8(mosquitto_reason_string(rc)));
         QMetaObject::invokeMethod(
-            c, [c, reason] { c->lost(QStringLiteral("the broker refused: %1").arg(reason)); },
+            c,
+            [c] {
+                if (c->m_read)
+                    c->lost(QString());
+            },
             Qt::QueuedConnection);
         return;
     }

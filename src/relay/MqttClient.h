@@ -101,6 +101,7 @@ private:
     QSocketNotifier *m_read = nullptr;
     QSocketNotifier *m_write = nullptr;
     bool m_connected = false;
+    QString m_refusal; // why the broker refused the connection being made
     bool m_connecting = false;
     int m_firstDelayMs = 1000;
     int m_maxDelayMs = 60000;

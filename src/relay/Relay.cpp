@@ -460,7 +460,8 @@ int Relay::check(QTextStream &out)
     });
     client.setRetryDelays(60000, 60000);
     timeout.start(10000);
-    client.start();
+    // From inside the loop, so that a failure at once ends it too.
+    QTimer::singleShot(0, &client, [&client] { client.start(); });
     loop.exec();
     return result;
 }

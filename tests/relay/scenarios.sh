@@ -29,8 +29,20 @@ mkdir -p "$BROKER"
 broker_start() {
   cat > "$BROKER/mosquitto.conf" <<CONF
 user root
+per_listener_settings true
 listener 1883 0.0.0.0
 allow_anonymous true
+CONF
+  # With the site's CA: a TLS listener that wants a login.
+  [ -f "$BROKER/broker.pem" ] && cat >> "$BROKER/mosquitto.conf" <<CONF
+listener 8883 0.0.0.0
+cafile $BROKER/ca.pem
+certfile $BROKER/broker.pem
+keyfile $BROKER/broker.key
+allow_anonymous false
+password_file $BROKER/passwd
+CONF
+  cat >> "$BROKER/mosquitto.conf" <<CONF
 persistence true
 persistence_location $BROKER/
 autosave_interval 1
@@ -105,6 +117,55 @@ if [ "$part" = check ]; then
   check "the probe came back" grep -q "Probe published and received" "$LAN_DIR/relaya/check.txt"
   check "it names the broker" grep -q "Connected to 10.213.0.1:1883" "$LAN_DIR/relaya/check.txt"
   broker_stop
+
+  echo "--- TLS with the site's CA and a login from the secrets file"
+  if ! command -v openssl >/dev/null || ! command -v mosquitto_passwd >/dev/null; then
+    fail "openssl or mosquitto_passwd missing"
+  else
+    (
+      cd "$BROKER" || exit 1
+      openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout ca.key -out ca.pem -days 2 \
+        -subj "/CN=Corvidel test CA" 2>/dev/null &&
+        openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout broker.key -out broker.csr \
+          -subj "/CN=broker" 2>/dev/null &&
+        printf 'subjectAltName=IP:10.213.0.1,IP:10.214.0.1\n' > san.ext &&
+        openssl x509 -req -in broker.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out broker.pem -days 2 \
+          -extfile san.ext 2>/dev/null &&
+        mosquitto_passwd -b -c passwd relay-north 'right horse' 2>/dev/null
+    ) || fail "cannot make the test CA"
+    broker_start
+    tls_ini=$LAN_DIR/tls
+    mkdir -p "$tls_ini/data/Messages"
+    printf '[Relay]\r\nBroker=mqtts://10.213.0.1\r\nSite=test\r\n' > "$tls_ini/data/CorvidelSys.ini"
+    printf '[DataPath]\r\nPath=%s\r\n' "$tls_ini/data" > "$tls_ini/Corvidel.ini"
+    secrets() { printf 'username = relay-north\npassword = %s\nca = %s\n' "$1" "$BROKER/ca.pem" > "$tls_ini/relay.conf"; chmod "$2" "$tls_ini/relay.conf"; }
+    tls_check() { lan_as relaya "$relay_exe" --config "$tls_ini/Corvidel.ini" --secrets "$tls_ini/relay.conf" --check >"$LAN_DIR/relaya/tls.txt" 2>&1; }
+    secrets 'right horse' 0600
+    tls_check
+    check "--check over TLS with the right login ends with status 0" test $? = 0
+    cat "$LAN_DIR/relaya/tls.txt"
+    check "it says TLS" grep -q "(TLS)" "$LAN_DIR/relaya/tls.txt"
+    secrets 'wrong horse' 0600
+    tls_check
+    check "a wrong password: status 1" test $? = 1
+    check "and the broker's refusal" grep -q "the broker refused" "$LAN_DIR/relaya/tls.txt"
+    cat "$LAN_DIR/relaya/tls.txt"
+    secrets 'right horse' 0644
+    tls_check
+    check "a secrets file others may read: status 1" test $? = 1
+    check "and why" grep -q "may be read by others" "$LAN_DIR/relaya/tls.txt"
+    # Another CA's certificate is not the broker's.
+    openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -keyout "$BROKER/other.key" \
+      -out "$BROKER/other.pem" -days 2 -subj "/CN=Other CA" 2>/dev/null
+    printf 'username = relay-north\npassword = right horse\nca = %s\n' "$BROKER/other.pem" > "$tls_ini/relay.conf"
+    chmod 0600 "$tls_ini/relay.conf"
+    tls_check
+    check "a broker certificate of another CA: status 1" test $? = 1
+    check "and no connection" grep -q "^Connecting: " "$LAN_DIR/relaya/tls.txt"
+    cat "$LAN_DIR/relaya/tls.txt"
+    broker_stop
+  fi
+
   lan_as relaya "$relay_exe" --config "$LAN_DIR/relaya/Corvidel.ini" --allow-plaintext --check >"$LAN_DIR/relaya/check2.txt" 2>&1
   check "without a broker --check ends with status 1" test $? = 1
   check "and says it cannot connect" grep -q "Connecting: 10.213.0.1:1883" "$LAN_DIR/relaya/check2.txt"
