@@ -3,7 +3,7 @@
 # real mosquitto broker reachable from both, a corvidel-relay in each, real stations and plain
 # listeners: what one subnet sends, the other hears once; nothing comes back; the broker or a
 # relay going away loses and doubles nothing.
-#   scenarios.sh <corvidel-relay> <corvidel> [subnets|files|check]
+#   scenarios.sh <corvidel-relay> <corvidel> [subnets|files|bridge|check]
 set -u
 relay_exe=$1
 station=$2
@@ -86,6 +86,71 @@ barrier() {
   lan_wait_for 30 heard_once alpha "mark|b$marker_n" || fail "marker b$marker_n did not cross to A"
 }
 
+if [ "$part" = bridge ]; then
+  # Two offices, each with a broker of its own (A's on 10.213.0.1, B's on 10.214.0.1), B's
+  # bridged to A's with mosquitto's bridge; the relays know only their own office's broker.
+  DA=$LAN_DIR/office-a DB=$LAN_DIR/office-b
+  mkdir -p "$DA/Messages" "$DB/Messages"
+  printf '[Relay]\r\nBroker=mqtt://10.213.0.1:1883\r\nSite=test\r\nAllowPlainText=true\r\n' > "$DA/CorvidelSys.ini"
+  printf '[Relay]\r\nBroker=mqtt://10.214.0.1:1883\r\nSite=test\r\nAllowPlainText=true\r\n' > "$DB/CorvidelSys.ini"
+  lan_host alpha 11 $A br0 "$DA"
+  lan_host relaya 20 $A br0 "$DA"
+  lan_host bravo 11 $B br1 "$DB"
+  lan_host relayb 20 $B br1 "$DB"
+  mkdir -p "$BROKER/a" "$BROKER/b"
+  cat > "$BROKER/a/mosquitto.conf" <<CONF
+user root
+listener 1883 10.213.0.1
+allow_anonymous true
+persistence true
+persistence_location $BROKER/a/
+log_dest file $BROKER/a/log.txt
+CONF
+  cat > "$BROKER/b/mosquitto.conf" <<CONF
+user root
+listener 1883 10.214.0.1
+allow_anonymous true
+persistence true
+persistence_location $BROKER/b/
+log_dest file $BROKER/b/log.txt
+connection office-a
+address 10.213.0.1:1883
+remote_clientid office-b-bridge
+bridge_protocol_version mqttv50
+cleansession false
+topic corvidel/test/# both 1
+CONF
+  lan_bg bridge in mosquitto -c "$BROKER/a/mosquitto.conf" 2>>"$BROKER/stderr.txt"
+  lan_bg bridge in mosquitto -c "$BROKER/b/mosquitto.conf" 2>>"$BROKER/stderr.txt"
+  lan_wait_for 20 grep -q "as office-b-bridge" "$BROKER/a/log.txt" ||
+    fail "the bridge did not connect"
+  for h in alpha bravo relaya relayb; do lan_listen "$h"; done
+  relay_start relaya
+  relay_start relayb
+  wait_connected relaya 1
+  wait_connected relayb 1
+  sleep 1
+  echo "--- through two bridged brokers, each way once, nothing back"
+  lan_send alpha "usr|nobody|alpha|20260101080000.rtf"
+  lan_send bravo "grp|xo|bravo|20260101090000.rtf"
+  lan_wait_for 30 heard_once bravo "usr|nobody|alpha|20260101080000.rtf"
+  barrier
+  check "B heard A's datagram once" heard_once bravo "usr|nobody|alpha|20260101080000.rtf"
+  check "A heard B's datagram once" heard_once alpha "grp|xo|bravo|20260101090000.rtf"
+  check "A heard its own once" heard_once alpha "usr|nobody|alpha|20260101080000.rtf"
+  check "B heard its own once" heard_once bravo "grp|xo|bravo|20260101090000.rtf"
+  for i in 1 2 3 4 5; do lan_send alpha --bare "usr|nobody|alpha|burst$i.rtf"; done
+  barrier
+  for i in 1 2 3 4 5; do check "burst$i crossed once" heard_once bravo "usr|nobody|alpha|burst$i.rtf"; done
+  if [ $failed != 0 ]; then
+    for h in alpha bravo relaya relayb; do echo "== $h heard"; cat "$LAN_DIR/$h/heard.txt"; echo "== $h relay"; cat "$LAN_DIR/$h/relay.txt" 2>/dev/null; done
+    cat "$BROKER/a/log.txt" "$BROKER/b/log.txt" "$BROKER/stderr.txt"
+  fi
+  echo "$passed passed, $failed failed"
+  [ $failed = 0 ]
+  exit
+fi
+
 if [ "$part" = files ]; then
   # Two offices, each with a data folder of its own: the relays carry the message files.
   DA=$LAN_DIR/office-a DB=$LAN_DIR/office-b
@@ -103,7 +168,7 @@ else
   lan_host relayb 20 $B br1
   printf '[Profile]\r\nType=computer\r\n[Relay]\r\nBroker=mqtt://10.213.0.1:1883\r\nSite=test\r\n' > "$LAN_DATA/CorvidelSys.ini"
 fi
-broker_start
+[ "$part" = bridge ] || broker_start
 
 if [ "$part" = check ]; then
   echo "--- a plain-text broker outside loopback is refused unless allowed"
