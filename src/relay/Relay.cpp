@@ -287,6 +287,12 @@ void Relay::onMessage(const QString &topicName, const QByteArray &payload,
                 return;
             }
             if (state == m_fileState.constEnd() && msgfile::findCaseBlind(m_st.gsMsgPath, name).isEmpty()) {
+                // Bounded: datagrams naming files that never come must not pile up.
+                if (m_waiting.size() >= QueueMost) {
+                    qCWarning(lcRelay).noquote()
+                        << "Datagram dropped, too many wait for their message files:" << printable(payload);
+                    return;
+                }
                 m_waiting[name].push_back({payload, m_clock.elapsed() + FileWaitMs});
                 return;
             }
