@@ -2,6 +2,97 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>Relay</name>
+    <message>
+        <source>Settings: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings: site &quot;%1&quot;, broker %2 (%3), message files %4.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plain text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>carried</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not carried</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP port %1: can listen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP port %1: cannot listen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The probe did not come back within 10 seconds: check the broker&apos;s ACL for this user.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No connection within 10 seconds.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connecting: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected to %1:%2 as %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subscribed to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Probe published and received: the relay can work.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Corvidel relay: carries the datagrams of this subnet to other subnets and offices through an MQTT broker, and theirs to this one.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use this local Corvidel.ini.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read the broker&apos;s login and certificates from this file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow a plain-text connection to a broker outside this machine.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect, subscribe, publish a probe, say what works and exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For tests: the first delay before connecting again, in milliseconds (1000).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Scheduler</name>
     <message>
         <source>Corvidel scheduler service: answers the scheduler query and delivers scheduled messages.</source>

@@ -2,6 +2,97 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Relay</name>
+    <message>
+        <source>Settings: %1</source>
+        <translation>Einstellungen: %1</translation>
+    </message>
+    <message>
+        <source>Settings: site &quot;%1&quot;, broker %2 (%3), message files %4.</source>
+        <translation>Einstellungen: Standort „%1“, Broker %2 (%3), Nachrichtendateien %4.</translation>
+    </message>
+    <message>
+        <source>TLS</source>
+        <translation>TLS</translation>
+    </message>
+    <message>
+        <source>plain text</source>
+        <translation>unverschlüsselt</translation>
+    </message>
+    <message>
+        <source>carried</source>
+        <translation>werden mitgenommen</translation>
+    </message>
+    <message>
+        <source>not carried</source>
+        <translation>werden nicht mitgenommen</translation>
+    </message>
+    <message>
+        <source>UDP port %1: can listen.</source>
+        <translation>UDP-Port %1: Empfang möglich.</translation>
+    </message>
+    <message>
+        <source>UDP port %1: cannot listen.</source>
+        <translation>UDP-Port %1: kein Empfang möglich.</translation>
+    </message>
+    <message>
+        <source>The probe did not come back within 10 seconds: check the broker&apos;s ACL for this user.</source>
+        <translation>Die Probe kam nicht binnen 10 Sekunden zurück: die Zugriffsliste des Brokers für diesen Benutzer prüfen.</translation>
+    </message>
+    <message>
+        <source>No connection within 10 seconds.</source>
+        <translation>Keine Verbindung binnen 10 Sekunden.</translation>
+    </message>
+    <message>
+        <source>Connecting: %1</source>
+        <translation>Verbinden: %1</translation>
+    </message>
+    <message>
+        <source>Connected to %1:%2 as %3.</source>
+        <translation>Mit %1:%2 als %3 verbunden.</translation>
+    </message>
+    <message>
+        <source>Subscribed to %1.</source>
+        <translation>%1 abonniert.</translation>
+    </message>
+    <message>
+        <source>Probe published and received: the relay can work.</source>
+        <translation>Probe veröffentlicht und empfangen: das Relais kann arbeiten.</translation>
+    </message>
+    <message>
+        <source>Corvidel relay: carries the datagrams of this subnet to other subnets and offices through an MQTT broker, and theirs to this one.</source>
+        <translation>Corvidel-Relais: trägt die Datagramme dieses Teilnetzes über einen MQTT-Broker zu anderen Teilnetzen und Standorten und deren Datagramme hierher.</translation>
+    </message>
+    <message>
+        <source>Use this local Corvidel.ini.</source>
+        <translation>Diese lokale Corvidel.ini verwenden.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Read the broker&apos;s login and certificates from this file.</source>
+        <translation>Anmeldung und Zertifikate für den Broker aus dieser Datei lesen.</translation>
+    </message>
+    <message>
+        <source>Allow a plain-text connection to a broker outside this machine.</source>
+        <translation>Eine unverschlüsselte Verbindung zu einem Broker außerhalb dieses Rechners erlauben.</translation>
+    </message>
+    <message>
+        <source>Connect, subscribe, publish a probe, say what works and exit.</source>
+        <translation>Verbinden, abonnieren, eine Probe veröffentlichen, sagen, was funktioniert, und beenden.</translation>
+    </message>
+    <message>
+        <source>For tests: the first delay before connecting again, in milliseconds (1000).</source>
+        <translation>Für Tests: die erste Wartezeit vor einem neuen Verbindungsversuch, in Millisekunden (1000).</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+</context>
+<context>
     <name>Scheduler</name>
     <message>
         <source>Corvidel scheduler service: answers the scheduler query and delivers scheduled messages.</source>

@@ -30,6 +30,37 @@ TABLE = {
     "Print the trusted-keys line of this user's signing key.":
         "Die Zeile für vertrauenswürdige Schlüssel zum Signaturschlüssel dieses Benutzers ausgeben.",
     "Corvidel LAN messaging station.": "Corvidel-Station für Nachrichten im lokalen Netz.",
+    # The relay's command line and --check
+    "Corvidel relay: carries the datagrams of this subnet to other subnets and offices through an MQTT broker, and theirs to this one.":
+        "Corvidel-Relais: trägt die Datagramme dieses Teilnetzes über einen MQTT-Broker zu anderen Teilnetzen und "
+        "Standorten und deren Datagramme hierher.",
+    "Read the broker's login and certificates from this file.":
+        "Anmeldung und Zertifikate für den Broker aus dieser Datei lesen.",
+    "Allow a plain-text connection to a broker outside this machine.":
+        "Eine unverschlüsselte Verbindung zu einem Broker außerhalb dieses Rechners erlauben.",
+    "Connect, subscribe, publish a probe, say what works and exit.":
+        "Verbinden, abonnieren, eine Probe veröffentlichen, sagen, was funktioniert, und beenden.",
+    "For tests: the first delay before connecting again, in milliseconds (1000).":
+        "Für Tests: die erste Wartezeit vor einem neuen Verbindungsversuch, in Millisekunden (1000).",
+    "ms": "ms",
+    "Settings: %1": "Einstellungen: %1",
+    "Settings: site \"%1\", broker %2 (%3), message files %4.":
+        "Einstellungen: Standort „%1“, Broker %2 (%3), Nachrichtendateien %4.",
+    "TLS": "TLS",
+    "plain text": "unverschlüsselt",
+    "carried": "werden mitgenommen",
+    "not carried": "werden nicht mitgenommen",
+    "UDP port %1: can listen.": "UDP-Port %1: Empfang möglich.",
+    "UDP port %1: cannot listen.": "UDP-Port %1: kein Empfang möglich.",
+    "The probe did not come back within 10 seconds: check the broker's ACL for this user.":
+        "Die Probe kam nicht binnen 10 Sekunden zurück: die Zugriffsliste des Brokers für diesen Benutzer prüfen.",
+    "No connection within 10 seconds.": "Keine Verbindung binnen 10 Sekunden.",
+    "Connecting: %1": "Verbinden: %1",
+    "Connected to %1:%2 as %3.": "Mit %1:%2 als %3 verbunden.",
+    "Subscribed to %1.": "%1 abonniert.",
+    "Probe published and received: the relay can work.":
+        "Probe veröffentlicht und empfangen: das Relais kann arbeiten.",
+
     "Made %1. Add this line to the trusted-keys file of each station:":
         "%1 wurde erzeugt. Diese Zeile in die Datei der vertrauenswürdigen Schlüssel jeder Station aufnehmen:",
 

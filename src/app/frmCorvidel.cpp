@@ -426,6 +426,7 @@ void frmCorvidel::setUpEndpoint()
 {
     // From here on failures are not fatal: a station that cannot bind runs without reception.
     const quint16 port = portNumber(st.gsPort);
+    m_winSock->setBroadcastAddresses(st.broadcastAddresses);
     if (!m_winSock->bind(port)) {
         qCWarning(lcCorvidel) << "Cannot bind UDP port" << port << "- this station will not receive messages";
         return;

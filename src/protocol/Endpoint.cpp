@@ -90,8 +90,8 @@ bool Endpoint::bind(quint16 port)
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     if (port == 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
-        qCWarning(lcProtocol).noquote() << "cannot bind UDP port" << port << ":"
-                                        << (port == 0 ? QStringLiteral("no port") : lastError());
+        qCWarning(lcProtocol).noquote()
+            << "cannot bind UDP port" << port << ":" << (port == 0 ? QStringLiteral("no port") : lastError());
         ::close(fd);
         return false;
     }
@@ -100,6 +100,11 @@ bool Endpoint::bind(quint16 port)
     m_notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &Endpoint::readPending);
     return true;
+}
+
+void Endpoint::setBroadcastAddresses(const QList<quint32> &addresses)
+{
+    m_broadcast = addresses.isEmpty() ? QList<quint32>{INADDR_BROADCAST} : addresses;
 }
 
 bool Endpoint::setUp()
@@ -149,20 +154,27 @@ bool Endpoint::sendBytes(const QByteArray &bytes, quint16 port)
         qCWarning(lcProtocol) << "datagram not sent: the endpoint is not bound";
         return false;
     }
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-    ssize_t written;
-    do {
-        written = ::sendto(m_fd, bytes.constData(), std::size_t(bytes.size()), 0,
-                           reinterpret_cast<const sockaddr *>(&to), sizeof to);
-    } while (written < 0 && errno == EINTR);
-    if (written != bytes.size()) {
-        qCWarning(lcProtocol).noquote() << "datagram to port" << port << "not sent:" << lastError();
-        return false;
+    bool sent = false;
+    for (const quint32 address : std::as_const(m_broadcast)) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(address);
+        ssize_t written;
+        do {
+            written = ::sendto(m_fd, bytes.constData(), std::size_t(bytes.size()), 0,
+                               reinterpret_cast<const sockaddr *>(&to), sizeof to);
+        } while (written < 0 && errno == EINTR);
+        if (written == bytes.size()) {
+            sent = true;
+            continue;
+        }
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &to.sin_addr, text, sizeof text);
+        qCWarning(lcProtocol).noquote()
+            << "datagram to" << text << "port" << port << "not sent:" << lastError();
     }
-    return true;
+    return sent;
 }
 
 void Endpoint::readPending()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QString>
@@ -39,15 +40,24 @@ public:
     quint16 port() const { return m_port; }
     int socketDescriptor() const { return m_fd; }
 
+    // Where every datagram goes: IPv4 addresses in host order ([WinSock] Broadcast). Empty
+    // means the limited broadcast, as before the setting existed.
+    void setBroadcastAddresses(const QList<quint32> &addresses);
+    const QList<quint32> &broadcastAddresses() const { return m_broadcast; }
+
     // The set-up before every send: a zero-length datagram to the broadcast address on the
     // port. It keeps the wire as every station expects it; receivers ignore it.
     bool setUp();
-    // One datagram to 255.255.255.255 on the port. Text that does not fit one datagram is
+    // One datagram to each broadcast address on the port (a send counts as made when at least
+    // one address took it; each failure is logged). Text that does not fit one datagram is
     // refused.
     bool send(const QString &text);
+    // Bytes as they came, to each broadcast address on the port: the relay passes other
+    // subnets' datagrams on untouched, signatures included.
+    bool sendDatagram(const QByteArray &bytes) { return sendBytes(bytes, m_port); }
     // The scheduler query: from the bound port to the port above it.
     bool sendToSchedulerPort(const QString &text);
-    // One datagram to the broadcast address on another port: the scheduler service listens
+    // One datagram to the broadcast addresses on another port: the scheduler service listens
     // above the shared port and answers on it.
     bool sendToPort(const QString &text, quint16 port);
 
@@ -65,6 +75,7 @@ private:
     struct Batch;
     int m_fd = -1;
     quint16 m_port = 0;
+    QList<quint32> m_broadcast{0xffffffffu};
     QSocketNotifier *m_notifier = nullptr;
     std::unique_ptr<Batch> m_batch;
 };

@@ -43,7 +43,10 @@ Decision newMessage(const Station &st, const ParsedDatagram &d, const MessageInd
     const QString file = d.messageFile();
     if (!datagram::isPlainMessageFileName(file))
         return UnsafeFileName{file};
-    if (listedJustNow(index, file, st.now()))
+    // A signed message whose very signature was seen before is the same datagram come again
+    // (a relay and a directed broadcast both carry it, or a relay hands it on after an outage),
+    // however late: never a second, "unverified" copy.
+    if (listedJustNow(index, file, st.now()) || auth.check == signing::Check::Replayed)
         return Duplicate{file};
     NewMessage m;
     m.entry = {MessageIndex::stampOf(st.now()), file, d.sender(), to, group};

@@ -88,6 +88,7 @@ int SchedulerService::start()
     if (const int code = loadSettings())
         return code;
     loadKey();
+    m_endpoint.setBroadcastAddresses(m_st.broadcastAddresses);
     const quint16 port = portNumber(m_st.gsPort);
     if (port == 65535 || !m_endpoint.bind(quint16(port + 1))) {
         qCCritical(lcScheduler).noquote() << "Cannot listen on UDP port" << port + 1;
@@ -132,6 +133,7 @@ void SchedulerService::reload()
     if (loadSettings() != 0)
         return;
     loadKey();
+    m_endpoint.setBroadcastAddresses(m_st.broadcastAddresses);
     const quint16 port = portNumber(m_st.gsPort);
     if (port != oldPort && (port == 65535 || !m_endpoint.bind(quint16(port + 1))))
         qCCritical(lcScheduler).noquote() << "Cannot listen on UDP port" << port + 1;

@@ -385,6 +385,7 @@ int run(const Request &request, MessageBody &body, const QString &executableDir,
     }
 
     Endpoint endpoint;
+    endpoint.setBroadcastAddresses(st.broadcastAddresses);
     if (!endpoint.bind(portNumber(st.gsPort))) {
         err << kPrefix << Tr::tr("Cannot use UDP port %1.").arg(st.gsPort) << Qt::endl;
         return Failed;

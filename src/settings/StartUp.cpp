@@ -106,6 +106,7 @@ StartUpOutcome loadStationSettings(Station &st, const StartUpOptions &options)
     st.gsWinUser = modGeneral::GetUser(st.identity);
     st.gsComputerName = modGeneral::GetComputer(st.identity);
     modCorvidel::IniSchedulerPc(st, QStringLiteral("get"));
+    st.broadcastAddresses = modCorvidel::IniBroadcast(st);
     return out;
 }
 

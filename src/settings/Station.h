@@ -7,6 +7,7 @@
 #include "platform/Signing.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,9 @@ struct Station
     // Shared settings (CorvidelSys.ini).
     QString gsPort;
     QString gsSchedulerPc;
+    // Where every datagram goes ([WinSock] Broadcast): IPv4 addresses in host order, the
+    // limited broadcast unless the site lists others.
+    QList<quint32> broadcastAddresses{0xffffffffu};
     QString gsProfileType;
     QString gsSignatureType;
     QString gsShowRecent;

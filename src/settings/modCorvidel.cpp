@@ -1,11 +1,13 @@
 #include "modCorvidel.h"
 
+#include "platform/ErrorReport.h"
 #include "platform/ProfileFile.h"
 #include "platform/modGeneral.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <arpa/inet.h>
 #include <sodium.h>
 
 namespace corvidel::modCorvidel {
@@ -239,7 +241,8 @@ namespace {
 QString supportSetting(const Station &st, const char *key, const QString &fallback)
 {
     QString value;
-    getPrivateProfileString(QStringLiteral("Support"), QLatin1String(key), QString(), value, 256, SysIniPath(st));
+    getPrivateProfileString(QStringLiteral("Support"), QLatin1String(key), QString(), value, 256,
+                            SysIniPath(st));
     value = value.trimmed();
     return value.isEmpty() ? fallback : value;
 }
@@ -254,6 +257,51 @@ QString SupportWebSite(const Station &st)
 QString SupportEmail(const Station &st)
 {
     return supportSetting(st, "EMail", QStringLiteral("support@corvidel.example.org"));
+}
+
+QList<quint32> parseBroadcastList(const QString &value, QStringList *refused)
+{
+    QList<quint32> out;
+    for (const QString &part : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString entry = part.trimmed();
+        if (entry.isEmpty())
+            continue;
+        // Dotted decimal only: inet_pton takes no octal, hex or short forms, which would make
+        // "10.1" mean some other host than the administrator meant.
+        in_addr address{};
+        if (::inet_pton(AF_INET, entry.toLatin1().constData(), &address) != 1) {
+            if (refused)
+                *refused << entry;
+            continue;
+        }
+        const quint32 host = ntohl(address.s_addr);
+        // The unspecified address and multicast are no broadcast a station can hear.
+        if (host == 0 || (host >> 28) == 0xe) {
+            if (refused)
+                *refused << entry;
+            continue;
+        }
+        if (!out.contains(host))
+            out << host;
+    }
+    return out;
+}
+
+QList<quint32> IniBroadcast(Station &st)
+{
+    QString value;
+    Fault readFault;
+    st.glRet = getPrivateProfileString(QStringLiteral("WinSock"), QStringLiteral("Broadcast"), QString(),
+                                       value, BroadcastLongest + 1, SysIniPath(st), &readFault);
+    QStringList refused;
+    QList<quint32> out = parseBroadcastList(value, &refused);
+    if (!refused.isEmpty())
+        qCWarning(lcCorvidel).noquote() << "[WinSock] Broadcast of" << SysIniPath(st)
+                                        << "has entries that are no IPv4 broadcast address, skipped:"
+                                        << refused.join(QStringLiteral(", "));
+    if (out.isEmpty())
+        out << 0xffffffffu;
+    return out;
 }
 
 void IniDataPath(Station &st, const QString &sMode)

@@ -91,6 +91,15 @@ Fault IniControlCode(Station &st, const QString &sMode, QString &stored, const Q
 // Whether `typed` is the code whose hash is `stored`; exact, case and blanks included.
 bool ControlCodeMatches(const QString &stored, const QString &typed);
 
+// [WinSock] Broadcast: a comma-separated list of IPv4 addresses every datagram goes to
+// (directed broadcasts of routed subnets, say). Missing or empty: the limited broadcast
+// 255.255.255.255. An entry that is no IPv4 address is skipped with one line in the log; when
+// none is left the default holds. Only read, never written back.
+inline constexpr int BroadcastLongest = 4096;
+QList<quint32> IniBroadcast(Station &st);
+// The same rule over a value, for the relay and the tests.
+QList<quint32> parseBroadcastList(const QString &value, QStringList *refused = nullptr);
+
 // [Support] Web and [Support] EMail: where the about box sends the users for help. A site sets
 // them to its own help desk; unset, they are the project's own. Only read, never written back.
 QString SupportWebSite(const Station &st);

@@ -78,21 +78,31 @@ lan_bg() {
   LAN_KIDS+=("$LAN_LAST")
 }
 
-# lan_host NAME LAST_OCTET: a host named NAME at 10.213.0.LAST_OCTET, with its own home and
-# runtime folder under $LAN_DIR/NAME.
+# lan_host NAME LAST_OCTET [SUBNET BRIDGE DATA]: a host named NAME at 10.213.0.LAST_OCTET
+# (or SUBNET.LAST_OCTET on BRIDGE, made by lan_subnet), with its own home and runtime folder
+# under $LAN_DIR/NAME, and a Corvidel.ini naming the shared folder (or DATA).
 lan_host() {
-  local name=$1 octet=$2
+  local name=$1 octet=$2 subnet=${3:-$LAN_SUBNET} bridge=${4:-br0} data=${5:-$LAN_DATA}
   lan_hold "$name"
-  lan_in bridge ip link add "v$octet" type veth peer name eth0 netns "${LAN_PID[$name]}"
-  lan_in bridge ip link set "v$octet" master br0 up
+  lan_in bridge ip link add "v$name" type veth peer name eth0 netns "${LAN_PID[$name]}"
+  lan_in bridge ip link set "v$name" master "$bridge" up
   lan_in "$name" hostname "$name"
   lan_in "$name" ip link set lo up
-  lan_in "$name" ip addr add "$LAN_SUBNET.$octet/24" dev eth0
+  lan_in "$name" ip addr add "$subnet.$octet/24" dev eth0
   lan_in "$name" ip link set eth0 up
-  lan_in "$name" ip route add default via $LAN_SUBNET.1
+  lan_in "$name" ip route add default via "$subnet.1"
   mkdir -p "$LAN_DIR/$name/home/.config" "$LAN_DIR/$name/tmp"
   mkdir -m 0700 -p "$LAN_DIR/$name/runtime"
-  printf '[DataPath]\r\nPath=%s\r\n' "$LAN_DATA" > "$LAN_DIR/$name/Corvidel.ini"
+  printf '[DataPath]\r\nPath=%s\r\n' "$data" > "$LAN_DIR/$name/Corvidel.ini"
+}
+
+# lan_subnet BRIDGE SUBNET: a second broadcast domain, SUBNET.0/24 on its own bridge in the
+# bridge's namespace, which holds SUBNET.1 and routes nothing: broadcasts of one bridge never
+# reach the other, and a server there (a broker) is reachable from both.
+lan_subnet() {
+  lan_in bridge ip link add "$1" type bridge
+  lan_in bridge ip addr add "$2.1/24" dev "$1"
+  lan_in bridge ip link set "$1" up
 }
 
 # Runs a command as the host's user would: its own HOME, XDG folders and runtime folder.

@@ -24,7 +24,7 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root" || give_up "dpkg-deb -x"
 
 # What a site's workstation needs from the package.
-for f in usr/bin/corvidel usr/bin/corvidel-scheduler usr/bin/corvidel-send \
+for f in usr/bin/corvidel usr/bin/corvidel-scheduler usr/bin/corvidel-send usr/bin/corvidel-relay \
          usr/libexec/corvidel/corvidel-send-document \
          usr/share/corvidel/Corvidel.wav \
          usr/share/corvidel/agents/corvid/character.json usr/share/corvidel/agents/magpie/character.json \
@@ -33,16 +33,17 @@ for f in usr/bin/corvidel usr/bin/corvidel-scheduler usr/bin/corvidel-send \
          usr/share/icons/hicolor/16x16/apps/corvidel.png usr/share/icons/hicolor/48x48/apps/corvidel.png \
          usr/share/icons/hicolor/256x256/apps/corvidel.png \
          usr/share/man/man1/corvidel.1.gz usr/share/man/man8/corvidel-scheduler.8.gz \
-         usr/share/man/man1/corvidel-send.1.gz usr/share/doc/corvidel/examples/corvidel-notify-hook \
+         usr/share/man/man1/corvidel-send.1.gz usr/share/man/man8/corvidel-relay.8.gz \
+         usr/share/doc/corvidel/examples/corvidel-notify-hook \
          usr/share/metainfo/org.corvidel.Corvidel.metainfo.xml \
-         usr/lib/systemd/system/corvidel-scheduler.service \
+         usr/lib/systemd/system/corvidel-scheduler.service usr/lib/systemd/system/corvidel-relay.service \
          usr/share/polkit-1/rules.d/50-corvidel.rules \
          usr/share/doc/corvidel/examples/Corvidel.ini \
          usr/share/doc/corvidel/corvidel.html usr/share/doc/corvidel/corvidel.de.html \
          usr/share/doc/corvidel/copyright usr/share/doc/corvidel/changelog.gz; do
   [ -f "$root/$f" ] && [ -s "$root/$f" ] || fail "the package has no $f"
 done
-for p in bin/corvidel bin/corvidel-scheduler bin/corvidel-send libexec/corvidel/corvidel-send-document; do
+for p in bin/corvidel bin/corvidel-scheduler bin/corvidel-send bin/corvidel-relay libexec/corvidel/corvidel-send-document; do
   [ -x "$root/usr/$p" ] || fail "usr/$p is not executable"
 done
 # Both entries start the packaged station, on XWayland under a Wayland session.
@@ -100,6 +101,9 @@ kill "$pid"; wait "$pid" 2>/dev/null; pid=
 
 "$root/usr/bin/corvidel-scheduler" --version > "$work/version" 2>&1 || fail "corvidel-scheduler --version"
 grep -q '^corvidel-scheduler [0-9]' "$work/version" || fail "corvidel-scheduler --version: $(cat "$work/version")"
+
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/corvidel-relay" --version > "$work/version" 2>&1 || fail "corvidel-relay --version"
+grep -q '^corvidel-relay [0-9]' "$work/version" || fail "corvidel-relay --version: $(cat "$work/version")"
 
 # The sender starts without a display.
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/corvidel-send" --version > "$work/version" 2>&1 || fail "corvidel-send --version"

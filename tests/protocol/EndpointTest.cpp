@@ -6,6 +6,7 @@
 #include "protocol/Datagram.h"
 
 #include <QNetworkDatagram>
+#include <QProcess>
 #include <QUdpSocket>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ TEST(Endpoint, TwoEndpointsOnOnePortBothReceiveEveryBroadcastTheirOwnIncluded)
 
     // The set-up's zero-length datagram reaches both, then the datagrams that follow it.
     const QString fromA =
-        datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), QStringLiteral("20240102030405.rtf")).text;
+        datagram::usr(QStringLiteral("pc07"), QStringLiteral("admin"), QStringLiteral("20240102030405.rtf"))
+            .text;
     const QString fromB =
         datagram::ctg(QStringLiteral("xo"), datagram::msgboxPart(1, QStringLiteral("Caf\u00e9"))).text;
     ASSERT_TRUE(a.setUp());
@@ -180,4 +182,44 @@ TEST(Endpoint, AReceiverThatClosesTheEndpointStopsTheRead)
     EXPECT_EQ(received, (QList<QByteArray>{QByteArray("pur|one.rtf"), QByteArray("pur|last.rtf")}));
     EXPECT_FALSE(endpoint.isBound());
     EXPECT_FALSE(endpoint.send(QStringLiteral("pur|x.rtf")));
+}
+
+// [WinSock] Broadcast: two subnets' directed broadcasts, each a listener of its own bound to
+// that broadcast address (addresses on loopback of the test's own namespace).
+TEST(Endpoint, EveryDatagramGoesToEachBroadcastAddress)
+{
+    for (const char *net : {"10.77.0.1/24", "10.78.0.1/24"}) {
+        QProcess ip;
+        ip.start(QStringLiteral("ip"),
+                 {QStringLiteral("addr"), QStringLiteral("add"), QString::fromLatin1(net),
+                  QStringLiteral("brd"), QStringLiteral("+"), QStringLiteral("dev"), QStringLiteral("lo")});
+        ASSERT_TRUE(ip.waitForFinished(10000) && ip.exitCode() == 0) << ip.readAllStandardError().constData();
+    }
+    const quint16 port = 47151;
+    Endpoint endpoint;
+    endpoint.setBroadcastAddresses({0x0a4d00ffu, 0x0a4e00ffu});
+    ASSERT_TRUE(endpoint.bind(port));
+    Inbox own(endpoint);
+    QUdpSocket first, second;
+    ASSERT_TRUE(first.bind(QHostAddress(QStringLiteral("10.77.0.255")), port, QUdpSocket::ShareAddress));
+    ASSERT_TRUE(second.bind(QHostAddress(QStringLiteral("10.78.0.255")), port, QUdpSocket::ShareAddress));
+
+    ASSERT_TRUE(endpoint.send(QStringLiteral("usr|ann|admin|20240102030405.rtf")));
+    for (QUdpSocket *listener : {&first, &second}) {
+        ASSERT_TRUE(listener->hasPendingDatagrams() || listener->waitForReadyRead(5000));
+        EXPECT_EQ(listener->receiveDatagram().data(), QByteArray("usr|ann|admin|20240102030405.rtf"));
+    }
+    // The sender's own socket hears each copy; nothing went to the limited broadcast.
+    ASSERT_TRUE(waitFor([&] { return own.received.size() >= 2; }));
+    EXPECT_EQ(own.received.size(), 2);
+    EXPECT_FALSE(first.hasPendingDatagrams());
+
+    // An address that cannot be reached does not keep the others from theirs.
+    endpoint.setBroadcastAddresses({0xc6336401u, 0x0a4d00ffu});
+    EXPECT_TRUE(endpoint.send(QStringLiteral("again")));
+    ASSERT_TRUE(first.hasPendingDatagrams() || first.waitForReadyRead(5000));
+    EXPECT_EQ(first.receiveDatagram().data(), QByteArray("again"));
+    // None at all: the limited broadcast, as before the setting.
+    endpoint.setBroadcastAddresses({});
+    EXPECT_EQ(endpoint.broadcastAddresses(), QList<quint32>{0xffffffffu});
 }

@@ -475,6 +475,32 @@ TEST(Receiver, AnAlertSoundTheProgramFolderLacksIsTakenFromTheSite)
     qputenv("XDG_DATA_DIRS", saved);
 }
 
+TEST(Receiver, ASignedMessageHeardAgainLaterIsADuplicateNotAnUnverifiedCopy)
+{
+    // Over two paths (a relay after a broker outage, a directed broadcast) the same signed
+    // datagram can come minutes apart: its signature is already remembered.
+    ScriptedMessageBox box;
+    QDateTime now = kNow;
+    Station st(box, Identity{QStringLiteral("pc07"), QStringLiteral("host07")}, [&now] { return now; });
+    st.gsUserName = QStringLiteral("pc07");
+    MessageIndex index;
+    const QByteArray message = "usr|pc07|admin|20240102030405.rtf";
+    Authenticity auth;
+    auth.stationTrustsKeys = true;
+    auth.check = signing::Check::Verified;
+    const Decision first = decide(st, ParsedDatagram::fromBytes(message), index, auth);
+    ASSERT_TRUE(std::holds_alternative<NewMessage>(first));
+    index.add(std::get<NewMessage>(first).entry);
+    now = kNow.addSecs(4 * 60);
+    auth.check = signing::Check::Replayed;
+    const Decision again = decide(st, ParsedDatagram::fromBytes(message), index, auth);
+    EXPECT_TRUE(std::holds_alternative<Duplicate>(again)) << describe(again).toStdString();
+    // A new signature of the same file (the next delivery of a schedule) is still a new arrival.
+    auth.check = signing::Check::Verified;
+    EXPECT_TRUE(
+        std::holds_alternative<NewMessage>(decide(st, ParsedDatagram::fromBytes(message), index, auth)));
+}
+
 TEST(Receiver, ALaterDeliveryOfAListedFileIsANewArrival)
 {
     // The same bytes each time, as a daily schedule sends them.

@@ -1,6 +1,7 @@
 #include "settings/StartUp.h"
 #include "TestSupport.h"
 #include "platform/ScriptedMessageBox.h"
+#include "settings/modCorvidel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,9 +81,10 @@ TEST_F(StartUp, FatalConditions)
     }
     EXPECT_EQ(startUpMessage(StartUpStop::MissingLocalIni),
               QStringLiteral("The local Corvidel.ini file is missing.  The program will exit."));
-    EXPECT_EQ(startUpMessage(StartUpStop::DataPathUndefined),
-              QStringLiteral("The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
-                             "entry.  The program will exit."));
+    EXPECT_EQ(
+        startUpMessage(StartUpStop::DataPathUndefined),
+        QStringLiteral("The local Corvidel.ini file DataPath entry is not defined, or contains an invalid "
+                       "entry.  The program will exit."));
     EXPECT_EQ(
         startUpMessage(StartUpStop::PortInvalid),
         QStringLiteral("The Winsock port is not defined, or contains an invalid entry.  Check the Public "
@@ -119,6 +121,53 @@ TEST_F(StartUp, LocalIniIsLookedUpInXdgFoldersThenTheProgramFolder)
     out = loadStationSettings(st, {QString(), appDir});
     EXPECT_EQ(out.stop, StartUpStop::None);
     EXPECT_EQ(st.gsLocalIni, appDir + QStringLiteral("/Corvidel.ini"));
+}
+
+TEST_F(StartUp, BroadcastListIsReadWithTheLimitedBroadcastAsDefault)
+{
+    ASSERT_EQ(run().stop, StartUpStop::None);
+    EXPECT_EQ(st.broadcastAddresses, QList<quint32>{0xffffffffu});
+    // Only read: the key is not written back like the port.
+    EXPECT_FALSE(readAll(data + QStringLiteral("/CorvidelSys.ini")).contains("Broadcast"));
+
+    writeAll(data + QStringLiteral("/CorvidelSys.ini"),
+             "[WinSock]\r\nPort=5891\r\nBroadcast=10.1.255.255, 10.2.0.255,bogus\r\n");
+    ASSERT_EQ(run().stop, StartUpStop::None);
+    EXPECT_EQ(st.broadcastAddresses, (QList<quint32>{0x0a01ffffu, 0x0a0200ffu}));
+
+    // Nothing usable left: the default, never a station that sends nowhere.
+    writeAll(data + QStringLiteral("/CorvidelSys.ini"), "[WinSock]\r\nPort=5891\r\nBroadcast=x, 0.0.0.0\r\n");
+    ASSERT_EQ(run().stop, StartUpStop::None);
+    EXPECT_EQ(st.broadcastAddresses, QList<quint32>{0xffffffffu});
+}
+
+TEST(BroadcastList, OnlyDottedIpv4AddressesThatCanBeHeard)
+{
+    const struct
+    {
+        const char *value;
+        QList<quint32> addresses;
+        QStringList refused;
+    } cases[] = {
+        {"", {}, {}},
+        {"255.255.255.255", {0xffffffffu}, {}},
+        {" 192.168.1.255 ,192.168.2.255,", {0xc0a801ffu, 0xc0a802ffu}, {}},
+        // Twice is once: a station must not send each datagram twice to one subnet.
+        {"10.0.0.255,10.0.0.255", {0x0a0000ffu}, {}},
+        // Short, octal-looking and hex forms mean other hosts than they seem to: refused.
+        {"10.1, 010.0.0.255, 0x0a.0.0.255, 10.0.0.256, 10.0.0.255/24",
+         {},
+         {"10.1", "010.0.0.255", "0x0a.0.0.255", "10.0.0.256", "10.0.0.255/24"}},
+        // Nobody hears the unspecified address; multicast is not for this.
+        {"0.0.0.0,239.1.2.3,::1,host.example", {}, {"0.0.0.0", "239.1.2.3", "::1", "host.example"}},
+        {"1.2.3.\u0665", {}, {"1.2.3.\u0665"}},
+    };
+    for (const auto &c : cases) {
+        QStringList refused;
+        EXPECT_EQ(modCorvidel::parseBroadcastList(QString::fromUtf8(c.value), &refused), c.addresses)
+            << c.value;
+        EXPECT_EQ(refused, c.refused) << c.value;
+    }
 }
 
 TEST(PortNumber, OnlyWholeNumbersThatArePorts)
