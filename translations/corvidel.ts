@@ -185,19 +185,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Print outgoing message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Print incoming message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print outgoing message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print incoming message?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -474,10 +474,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Perform the function...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Application file required...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -487,18 +483,6 @@
     </message>
     <message>
         <source>Message text required...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add this user profile...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update this user profile...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete this user profile...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -534,10 +518,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Update global groups...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Total Profiles - </source>
         <translation type="unfinished"></translation>
     </message>
@@ -555,10 +535,6 @@
     </message>
     <message>
         <source>Msg Retention Days must be a numeric value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update global system configuration...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -659,6 +635,38 @@
     </message>
     <message>
         <source>A password of blanks only cannot be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perform the function?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add this user profile?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update this user profile?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this user profile?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update global groups?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update global system configuration?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -786,15 +794,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Delete this file...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this file?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -832,10 +840,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Replace this file...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
@@ -845,6 +849,10 @@
     </message>
     <message>
         <source>A message file name cannot contain &quot;|&quot;, blanks at its start or end, or characters other stations cannot read...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace this file?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -960,22 +968,6 @@
     </message>
     <message>
         <source>&amp;Yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add this scheduled message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update this scheduled message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete this scheduled message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete these scheduled messages...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1095,6 +1087,22 @@
     </message>
     <message>
         <source>the scheduler PC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add this scheduled message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update this scheduled message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this scheduled message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete these scheduled messages?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1345,6 +1353,30 @@
     </message>
     <message>
         <source>The backup counter could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Members of</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group whose members are listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No profile is in this group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2083,10 +2115,6 @@
 <context>
     <name>frmCorvidelSystem</name>
     <message>
-        <source>Corvidel - System Configuration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Global Co&amp;nfiguration</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2200,6 +2228,10 @@
     </message>
     <message>
         <source>Available groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Configuration</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -47,6 +47,7 @@ frmCorvidelOpenFile::frmCorvidelOpenFile(Station &station, QWidget *mainWindow)
       m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
+    modGeneral::keepTitleWhole(this);
     filMsgFile = ui->filMsgFile;
     lblFile = ui->lblFile;
     lblFileName = ui->lblFileName;
@@ -190,7 +191,7 @@ void frmCorvidelOpenFile::cmdDelete_Click()
         return;
     st.gtMsgBox = {QStringLiteral("openfile"),
                    msgicon::Question,
-                   tr("Delete this file...") + QStringLiteral("\r\r") + filenames::shown(name),
+                   tr("Delete this file?") + QStringLiteral("\r\r") + filenames::shown(name),
                    tr("&No"),
                    tr("&Yes"),
 
