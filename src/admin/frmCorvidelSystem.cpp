@@ -69,6 +69,36 @@ public:
     }
 };
 
+// The name column: the classic width, or room for a name of some 22 characters where the font
+// needs more.
+int descColumnWidth(const QTreeWidget *list, const modGeneral::TwipsPerPixel &tpp)
+{
+    return qMax(modGeneral::twipsToPixels(DescColumnTwips, tpp.x),
+                22 * list->fontMetrics().averageCharWidth());
+}
+
+// Calls back when the watched widget is resized.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QWidget *watched, std::function<void()> resized)
+        : QObject(watched), m_resized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
+};
+
 int rowNumber(const QTreeWidgetItem *item)
 {
     return item->data(0, TagRole).toString().trimmed().toInt();
@@ -149,6 +179,7 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
 
     setUpList(lvUsr, QAbstractItemView::SingleSelection);
     ui->layUsrSetup->setStretchFactor(ui->layUsrList, 1);
+    new ResizeWatcher(lvUsr, [this] { fitProfileColumns(); });
     setUpList(lvUsrGrpMember, QAbstractItemView::ExtendedSelection);
     setUpList(lvUsrGrpAvail, QAbstractItemView::ExtendedSelection);
     lblUsrRecCnt->setTextFormat(Qt::PlainText);
@@ -516,6 +547,20 @@ void frmCorvidelSystem::showProfileRow(QTreeWidgetItem *item, const QString &log
     item->setData(0, GroupsRole, membership);
 }
 
+void frmCorvidelSystem::fitProfileColumns()
+{
+    // Logins and names whole where the list has room; the groups take what is left.
+    const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
+    const int classic[] = {modGeneral::twipsToPixels(LoginColumnTwips, tpp.x), descColumnWidth(lvUsr, tpp)};
+    const int room = lvUsr->viewport()->width() - lvUsr->columnWidth(2) -
+                     modGeneral::twipsToPixels(GroupColumnTwips, tpp.x);
+    for (int c = 0; c < 2; ++c) {
+        lvUsr->resizeColumnToContents(c);
+        const int other = c == 0 ? classic[1] : lvUsr->columnWidth(0);
+        lvUsr->setColumnWidth(c, qMax(classic[c], qMin(lvUsr->columnWidth(c), room - other)));
+    }
+}
+
 QList<UsrRecEntry> frmCorvidelSystem::listedProfiles() const
 {
     QList<UsrRecEntry> profiles;
@@ -552,6 +597,7 @@ void frmCorvidelSystem::UsrRecLst()
     // One insertion and one sort: a full directory opens without a pause.
     lvUsr->addTopLevelItems(rows);
     lvUsr->sortItems(0, Qt::AscendingOrder);
+    fitProfileColumns();
     m_usrCount = qint16(rows.size());
     if (fault) {
         reportError(*st.msgBox, UsrRecLstWhere, fault);
@@ -1212,7 +1258,7 @@ void frmCorvidelSystem::setProfileCaptions()
     lvUsr->setHeaderLabels({captions.column1, captions.column2, tr("Mode"), tr("Groups")});
     const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
     lvUsr->setColumnWidth(0, modGeneral::twipsToPixels(LoginColumnTwips, tpp.x));
-    lvUsr->setColumnWidth(1, modGeneral::twipsToPixels(DescColumnTwips, tpp.x));
+    lvUsr->setColumnWidth(1, descColumnWidth(lvUsr, tpp));
     const QFontMetrics metrics = lvUsr->fontMetrics();
     int modeWidth = metrics.horizontalAdvance(tr("Mode"));
     for (const char *mode : {"a", "c"})

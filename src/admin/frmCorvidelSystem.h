@@ -243,6 +243,8 @@ private:
     // A profile row: login, description, mode in words and the names of its groups.
     void showProfileRow(QTreeWidgetItem *item, const QString &login, const QString &desc, const QString &mode,
                         const QString &membership) const;
+    // The login and name columns as wide as their texts, as far as the list has room.
+    void fitProfileColumns();
     // The profiles as the list holds them.
     QList<UsrRecEntry> listedProfiles() const;
     // The group page's choice of group, filled from the names; and its list of members.

@@ -47,7 +47,6 @@ frmCorvidelOpenFile::frmCorvidelOpenFile(Station &station, QWidget *mainWindow)
       m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
-    modGeneral::keepTitleWhole(this);
     filMsgFile = ui->filMsgFile;
     lblFile = ui->lblFile;
     lblFileName = ui->lblFileName;

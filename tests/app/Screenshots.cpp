@@ -57,15 +57,18 @@ int main(int argc, char **argv)
                       QStringLiteral("xxx") + QString(29, 'o'));
     const struct
     {
-        const char *login, *desc;
-    } users[] = {
-        {"alice", "Alice Moreau (Sales)"}, {"bruno", "Bruno Salas (Sales)"}, {"chen", "Chen Wei (Support)"}};
+        const char *login, *desc, *groups;
+    } users[] = {{"alice", "Alice Moreau (Sales)", "xx"},
+                 {"bruno", "Bruno Salas (Sales)", "xx"},
+                 {"chen", "Chen Wei (Support)", "xox"}};
     int recNo = 1;
     for (const auto &u : users) {
         UsrRec rec = UsrRec::freeRecord(++recNo);
         rec.Login = QString::fromLatin1(u.login);
         rec.Desc = QString::fromLatin1(u.desc);
         rec.SndList = QStringLiteral("y");
+        rec.Mode = QStringLiteral("c");
+        rec.setGroups(QString::fromLatin1(u.groups));
         usrRecWrite(usrFilePath(folder.data()), recNo, rec);
     }
     const char *groups[] = {"All Users", "Sales", "Support"};
