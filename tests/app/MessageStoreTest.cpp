@@ -3,10 +3,12 @@
 
 #include "app/MessageStore.h"
 #include "TestSupport.h"
+#include "app/SentMessagesWindow.h"
 #include "platform/ScriptedMessageBox.h"
 #include "protocol/Endpoint.h"
 #include "protocol/ReceivedList.h"
 #include "protocol/Receiver.h"
+#include "protocol/SentMessages.h"
 #include "richtext/Rtf.h"
 
 #include <QDir>
@@ -361,6 +363,39 @@ TEST(MessageStore, OnlyRegularFilesInsideTheMessagesFolderAreOpened)
         EXPECT_EQ(finished.at(0).at(0).toBool(), row.shown);
         EXPECT_EQ(form.shown(), row.shown ? QStringLiteral("inside words") : kExpired);
     }
+}
+
+TEST(SentMessagesWindow, ShowsWhenInTheSessionsLocaleAndKeepsTheFilesOwnForm)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sent-messages"));
+    const QDateTime sent(QDate(2024, 3, 5), QTime(15, 7, 9));
+    const QDateTime read(QDate(2024, 3, 6), QTime(8, 0, 1));
+    ASSERT_FALSE(
+        SentMessages::recordSent(path, QStringLiteral("20240305150709.rtf"), sent, {QStringLiteral("ann")}));
+    ASSERT_FALSE(SentMessages::update(path, [&](SentMessages &m) {
+        return m.noteReceipt(QStringLiteral("20240305150709.rtf"), QStringLiteral("ann"), read, true);
+    }));
+    const QByteArray file = test::readAll(path);
+    struct Row
+    {
+        const char *locale;
+        const char *sent;
+        const char *read;
+    } rows[] = {
+        {"de_DE", "05.03.2024 15:07:09", "Read 06.03.2024 08:00:01"},
+        {"en_US", "3/5/2024 3:07:09 PM", "Read 3/6/2024 8:00:01 AM"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.locale);
+        test::SessionLocale locale{QLocale(QString::fromLatin1(r.locale))};
+        SentMessagesWindow window(path);
+        ASSERT_EQ(window.lvSent->topLevelItemCount(), 1);
+        EXPECT_EQ(window.lvSent->topLevelItem(0)->text(1), QString::fromLatin1(r.sent));
+        EXPECT_EQ(window.lvSent->topLevelItem(0)->text(3), QString::fromLatin1(r.read));
+    }
+    EXPECT_EQ(test::readAll(path), file);
+    EXPECT_TRUE(file.contains(sent.toString(Qt::ISODate).toLatin1())) << file.toStdString();
 }
 
 TEST(MessageStore, AFileThatAppearsBetweenAttemptsIsShown)
