@@ -1090,6 +1090,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Close the schedule editor? The schedule not yet added or updated is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Add this scheduled message?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1596,6 +1600,10 @@
     </message>
     <message>
         <source>Only %1 of %2 datagrams could be sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Markdown and RTF files are sent by %1, which cannot be started: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1090,6 +1090,10 @@
         <translation>der Zeitplaner-PC</translation>
     </message>
     <message>
+        <source>Close the schedule editor? The schedule not yet added or updated is lost.</source>
+        <translation>Den Zeitplan-Editor schließen? Der noch nicht hinzugefügte oder geänderte Zeitplan geht verloren.</translation>
+    </message>
+    <message>
         <source>Add this scheduled message?</source>
         <translation>Diese geplante Nachricht hinzufügen?</translation>
     </message>
@@ -1597,6 +1601,10 @@
     <message>
         <source>Only %1 of %2 datagrams could be sent.</source>
         <translation>Nur %1 von %2 Datagrammen konnten gesendet werden.</translation>
+    </message>
+    <message>
+        <source>Markdown and RTF files are sent by %1, which cannot be started: %2</source>
+        <translation>Markdown- und RTF-Dateien sendet %1, das nicht gestartet werden kann: %2</translation>
     </message>
 </context>
 <context>

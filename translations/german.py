@@ -249,6 +249,8 @@ TABLE = {
     "Update this scheduled message?": "Diese geplante Nachricht ändern?",
     "Delete this scheduled message?": "Diese geplante Nachricht löschen?",
     "Delete these scheduled messages?": "Diese geplanten Nachrichten löschen?",
+    "Close the schedule editor? The schedule not yet added or updated is lost.":
+        "Den Zeitplan-Editor schließen? Der noch nicht hinzugefügte oder geänderte Zeitplan geht verloren.",
 
     # Dialogs
     "Version %1": "Version %1",
@@ -362,6 +364,8 @@ TABLE = {
     "Members of": "Mitglieder von",
     "Group whose members are listed": "Gruppe, deren Mitglieder angezeigt werden",
     "No profile is in this group.": "Kein Profil gehört zu dieser Gruppe.",
+    "Markdown and RTF files are sent by %1, which cannot be started: %2":
+        "Markdown- und RTF-Dateien sendet %1, das nicht gestartet werden kann: %2",
 }
 
 # (context, source): translation, where one window needs other words or accelerators.

@@ -28,6 +28,7 @@
 #include "schedule/frmCorvidelSchedule.h"
 #include "protocol/Endpoint.h"
 #include "protocol/ReadReceipt.h"
+#include "protocol/ReceiptRecorder.h"
 #include "protocol/SentMessages.h"
 #include "directory/UsrFile.h"
 #include "settings/UserProfile.h"
@@ -485,8 +486,17 @@ void frmCorvidel::winSock_DataArrival(const QByteArray &bytes)
     if (datagram.isEmpty())
         return;
     if (const auto r = receipt::parse(datagram)) {
-        if (receipt::record(st, *r, auth.check, SentMessages::defaultPath()) && m_sentWindow)
-            m_sentWindow->reload();
+        if (!receipt::concernsSent(st, *r, auth.check))
+            return;
+        // Written on the recorder's thread: the file's lock may keep it waiting.
+        if (!m_receiptRecorder) {
+            m_receiptRecorder = std::make_unique<ReceiptRecorder>(SentMessages::defaultPath());
+            connect(m_receiptRecorder.get(), &ReceiptRecorder::recorded, this, [this] {
+                if (m_sentWindow)
+                    m_sentWindow->reload();
+            });
+        }
+        m_receiptRecorder->post(r->file, r->reader, st.now(), auth.check == signing::Check::Verified);
         return;
     }
     static const MessageIndex noMessages;

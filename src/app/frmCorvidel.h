@@ -34,6 +34,7 @@ enum class ControlAction;
 class EditorCommands;
 class ParsedDatagram;
 class Endpoint;
+class ReceiptRecorder;
 class ReceiptSender;
 class SentMessagesWindow;
 class MessageStore;
@@ -180,6 +181,7 @@ private:
     SoundPlayer *m_sound = nullptr;
     MessageStore *m_store = nullptr;
     std::unique_ptr<ReceiptSender> m_receipts;
+    std::unique_ptr<ReceiptRecorder> m_receiptRecorder;
     SentMessagesWindow *m_sentWindow = nullptr;
     bool m_messageLoaded = false;
     bool m_settingsLoaded = false;

@@ -80,7 +80,9 @@ bool answersWithoutDisplay(int argc, char **argv)
            parser.isSet(QStringLiteral("version"));
 }
 
-int answerWithoutDisplay(int argc, char **argv)
+// Help, version, a mistaken command line and the key commands need no display: they run
+// before any window system is touched.
+int headlessCommand(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     setApplicationNames();
@@ -89,21 +91,9 @@ int answerWithoutDisplay(int argc, char **argv)
     QCommandLineParser parser;
     Options o;
     o.addTo(parser);
-    parser.process(app); // prints and exits
-    return 0;
-}
-
-// The key commands need no display: they run before any window system is touched.
-int keyCommand(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    setApplicationNames();
-    corvidel::installTranslations(app,
-                                  corvidel::modGeneral::GetAppPath(QCoreApplication::applicationDirPath()));
-    QCommandLineParser parser;
-    Options o;
-    o.addTo(parser);
-    parser.process(app);
+    parser.process(app); // help, version and mistakes print and exit here
+    if (!isKeyCommand(argc, argv))
+        return 0;
 
     const QString path = corvidel::signing::defaultKeyPath();
     corvidel::signing::KeyPair key;
@@ -133,10 +123,8 @@ int main(int argc, char **argv)
     // The station's speech: a child of its own that never touches the display.
     if (corvidel::speech::isHelperCommand(argc, argv))
         corvidel::speech::helperMain(argc, argv);
-    if (isKeyCommand(argc, argv))
-        return keyCommand(argc, argv);
-    if (answersWithoutDisplay(argc, argv))
-        return answerWithoutDisplay(argc, argv);
+    if (isKeyCommand(argc, argv) || answersWithoutDisplay(argc, argv))
+        return headlessCommand(argc, argv);
 
     QApplication app(argc, argv);
     setApplicationNames();

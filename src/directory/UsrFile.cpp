@@ -235,6 +235,29 @@ UsrRecChange changeSince(const UsrRec &displayed, const UsrRec &now, bool onlyWh
     return {};
 }
 
+// Rewrites record `recNo` as `next` makes it from the record as it is now, under the file's
+// lock and only while it still holds what the console displayed; otherwise says what changed.
+template <typename Next>
+Fault rewriteUnchanged(const QString &path, int recNo, const UsrRec &displayed, bool onlyWho,
+                       UsrRecChange *change, Next next)
+{
+    if (change)
+        *change = {};
+    if (!validRecNo(recNo))
+        return badRecordNumber(recNo);
+    return usrFile(path).locked([&]() -> Fault {
+        UsrRec now;
+        if (Fault fault = usrRecRead(path, recNo, now))
+            return fault;
+        if (const UsrRecChange found = changeSince(displayed, now, onlyWho)) {
+            if (change)
+                *change = found;
+            return {};
+        }
+        return usrRecWrite(path, recNo, next(now));
+    });
+}
+
 } // namespace
 
 Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const UsrRec &displayed,
@@ -244,17 +267,7 @@ Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const
         *change = {};
     if (key(profile.Login).isEmpty())
         return {};
-    if (!validRecNo(recNo))
-        return badRecordNumber(recNo);
-    return usrFile(path).locked([&]() -> Fault {
-        UsrRec now;
-        if (Fault fault = usrRecRead(path, recNo, now))
-            return fault;
-        if (const UsrRecChange found = changeSince(displayed, now, false)) {
-            if (change)
-                *change = found;
-            return {};
-        }
+    return rewriteUnchanged(path, recNo, displayed, false, change, [&](const UsrRec &now) {
         UsrRec rec = fromConsole(recNo, profile);
         // The user's own preferences may have been saved by the station meanwhile.
         rec.SndType = now.SndType;
@@ -264,7 +277,7 @@ Fault UsrRecUpd(const QString &path, int recNo, const UsrProfile &profile, const
         rec.Bold = now.Bold;
         rec.Italic = now.Italic;
         rec.Reserved = now.Reserved;
-        return usrRecWrite(path, recNo, rec);
+        return rec;
     });
 }
 
@@ -290,21 +303,8 @@ Fault usrRecWriteOwn(const QString &path, int recNo, const UsrOwnPreferences &ow
 
 Fault UsrRecDel(const QString &path, int recNo, const UsrRec &displayed, UsrRecChange *change)
 {
-    if (change)
-        *change = {};
-    if (!validRecNo(recNo))
-        return badRecordNumber(recNo);
-    return usrFile(path).locked([&]() -> Fault {
-        UsrRec now;
-        if (Fault fault = usrRecRead(path, recNo, now))
-            return fault;
-        if (const UsrRecChange found = changeSince(displayed, now, true)) {
-            if (change)
-                *change = found;
-            return {};
-        }
-        return usrRecWrite(path, recNo, UsrRec::freeRecord(recNo));
-    });
+    return rewriteUnchanged(path, recNo, displayed, true, change,
+                            [&](const UsrRec &) { return UsrRec::freeRecord(recNo); });
 }
 
 } // namespace corvidel

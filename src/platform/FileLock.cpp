@@ -43,6 +43,7 @@ void pause(int maxUs)
 Fault FileLock::acquire(int fd, const QString &path, int waitMs, long long byte)
 {
     release();
+    m_timedOut = false;
     QElapsedTimer waited;
     waited.start();
     int maxPauseUs = 500;
@@ -59,6 +60,7 @@ Fault FileLock::acquire(int fd, const QString &path, int waitMs, long long byte)
             return f;
         }
         if (waited.elapsed() >= waitMs) {
+            m_timedOut = true;
             return {errnum::PermissionDenied,
                     QStringLiteral("Permission denied: %1 stayed locked by another station for %2 seconds")
                         .arg(path)

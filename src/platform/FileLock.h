@@ -35,9 +35,12 @@ public:
     Fault acquire(int fd, const QString &path, int waitMs = DefaultWaitMs, long long byte = LockByte);
     void release();
     bool isHeld() const { return m_fd >= 0; }
+    // Whether the last acquire failed only because another holder kept it past the wait.
+    bool timedOut() const { return m_timedOut; }
 
 private:
     int m_fd = -1;
+    bool m_timedOut = false;
     long long m_byte = LockByte;
 };
 

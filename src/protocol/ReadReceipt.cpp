@@ -44,10 +44,15 @@ bool enabled(const Station &st)
     return value.trimmed().toLower() != QLatin1String("false");
 }
 
+bool concernsSent(const Station &st, const Receipt &receipt, signing::Check check)
+{
+    return receipt.sender == st.gsUserName && check != signing::Check::Stale &&
+           check != signing::Check::Replayed;
+}
+
 bool record(const Station &st, const Receipt &receipt, signing::Check check, const QString &sentMessagesPath)
 {
-    if (receipt.sender != st.gsUserName || check == signing::Check::Stale ||
-        check == signing::Check::Replayed)
+    if (!concernsSent(st, receipt, check))
         return false;
     bool changed = false;
     SentMessages::update(

@@ -37,10 +37,14 @@ std::optional<Receipt> parse(const ParsedDatagram &datagram);
 // only: an absent key means on, and nothing is written back.
 bool enabled(const Station &st);
 
+// Whether a receipt heard concerns the user's sent messages at all: it names this station's
+// user as sender and is neither stale nor replayed.
+bool concernsSent(const Station &st, const Receipt &receipt, signing::Check check);
+
 // A receipt heard by the station that sent the message: kept with the user's sent messages.
 // Signed by a trusted key, fresh and first seen, it marks the reader as having read it; unsigned
 // or badly signed, as unverified; stale or replayed, it changes nothing. Returns whether the
-// sent messages changed.
+// sent messages changed. (A station hands receipts to its ReceiptRecorder instead.)
 bool record(const Station &st, const Receipt &receipt, signing::Check check, const QString &sentMessagesPath);
 
 } // namespace receipt

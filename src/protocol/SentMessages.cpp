@@ -147,10 +147,12 @@ bool SentMessages::noteReceipt(const QString &file, const QString &reader, const
 }
 
 Fault SentMessages::update(const QString &path, const std::function<bool(SentMessages &)> &change,
-                           bool *changed)
+                           bool *changed, bool *busy)
 {
     if (changed)
         *changed = false;
+    if (busy)
+        *busy = false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The file itself is replaced on each save, so the lock lives on a file of its own.
     const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
@@ -161,6 +163,8 @@ Fault SentMessages::update(const QString &path, const std::function<bool(SentMes
     {
         FileLock lock;
         fault = lock.acquire(fd, path);
+        if (busy)
+            *busy = lock.timedOut();
         SentMessages sent(path);
         if (!fault)
             fault = sent.load();

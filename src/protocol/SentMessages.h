@@ -60,9 +60,10 @@ public:
 
     // Loads, changes and saves under a lock beside the file, so that a station and
     // corvidel-send of the same user writing at once lose nothing. `change` says whether it
-    // changed anything; `changed` (when given) gets that.
+    // changed anything; `changed` (when given) gets that, `busy` whether it failed only because
+    // another writer held the lock past the wait.
     static Fault update(const QString &path, const std::function<bool(SentMessages &)> &change,
-                        bool *changed = nullptr);
+                        bool *changed = nullptr, bool *busy = nullptr);
     // Loads, adds and saves in one go: what a sender does after sending.
     static Fault recordSent(const QString &path, const QString &file, const QDateTime &sentAt,
                             const QStringList &recipients);

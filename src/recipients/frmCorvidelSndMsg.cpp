@@ -6,6 +6,7 @@
 #include "platform/SharedFs.h"
 #include "richtext/Rtf.h"
 #include "send/MessageFile.h"
+#include "send/rich/MessageDocument.h"
 #include "send/MessageStamp.h"
 #include "send/SendList.h"
 #include "settings/Station.h"

@@ -249,7 +249,7 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     connect(cmdSchUpdate, &QPushButton::clicked, this, [this] { cmdSchUpdate_Click(); });
     connect(cmdSchDelete, &QPushButton::clicked, this, [this] { cmdSchDelete_Click(); });
     connect(cmdSchCancel, &QPushButton::clicked, this, [this] { cmdSchCancel_Click(); });
-    connect(cmdSchClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(cmdSchClose, &QPushButton::clicked, this, [this] { reject(); });
     connect(lvSchedule, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (!m_filling)
             lvSchedule_Click();
@@ -360,6 +360,52 @@ void frmCorvidelSchedule::done(int r)
     QDialog::done(r);
 }
 
+void frmCorvidelSchedule::reject()
+{
+    if (hasUnsavedEdits() &&
+        !confirm(tr("Close the schedule editor? The schedule not yet added or updated is lost.")))
+        return;
+    done(QDialog::Rejected);
+}
+
+void frmCorvidelSchedule::keyPressEvent(QKeyEvent *event)
+{
+    // Where no window manager turns Alt+F4 into a close, the key reaches the window.
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+QStringList frmCorvidelSchedule::entryState() const
+{
+    QString days;
+    for (const QCheckBox *c : chkDay)
+        days += c->isChecked() ? u'x' : u'o';
+    // The time boxes rewrite their text as the focus passes ("9" becomes "09", AM appears).
+    QString time;
+    if (!txtHour->text().trimmed().isEmpty() || !txtMin->text().trimmed().isEmpty())
+        time = QStringLiteral("%1:%2 %3")
+                   .arg(numericValue(txtHour->text()))
+                   .arg(numericValue(txtMin->text()))
+                   .arg(txtAmPm->text().trimmed().toUpper());
+    QStringList state{m_kind, txtDate->text().trimmed(), days, time, m_msgFile};
+    for (const QTreeWidgetItem *item : picker->lvSend->selectedItems())
+        state << picker->recipientKind() + u'|' + item->text(0);
+    return state;
+}
+
+void frmCorvidelSchedule::keepEntryState()
+{
+    m_keptEntry = entryState();
+}
+
+bool frmCorvidelSchedule::hasUnsavedEdits() const
+{
+    return entryState() != m_keptEntry;
+}
+
 void frmCorvidelSchedule::Form_Unload()
 {
     if (m_unloaded)
@@ -421,6 +467,7 @@ void frmCorvidelSchedule::ClearFields()
     filMsgFile->clearSelection();
     showMessageFile();
     modCorvidel::ClearSelection(*picker->lvSend);
+    keepEntryState();
 }
 
 void frmCorvidelSchedule::setTimeNow()
@@ -951,6 +998,7 @@ void frmCorvidelSchedule::SchRecDsp()
     cmdSchAdd->setEnabled(false);
     cmdSchDelete->setEnabled(true);
     cmdSchUpdate->setEnabled(true);
+    keepEntryState();
 }
 
 bool frmCorvidelSchedule::confirm(const QString &text)

@@ -86,10 +86,15 @@ public:
     QTreeWidget *cmdNextDeliveries_Click();
 
     void done(int r) override;
+    // Escape, the window's close and Close: asks first while an entry waits for Add or Update.
+    void reject() override;
+    // An entry typed or changed in the form and not yet added or updated.
+    bool hasUnsavedEdits() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Form_Load();
@@ -115,6 +120,9 @@ private:
     // Tells the scheduler at once when one of `records` falls due in the running minute.
     void notifyIfDueNow(const QList<struct SchRec> &records);
     bool confirm(const QString &text);
+    // What the form holds, compared with what it held when cleared or when a record was shown.
+    QStringList entryState() const;
+    void keepEntryState();
     void setTimeNow();
     void timeKey(QLineEdit *box, bool up);
     void timeFocus(QLineEdit *box, bool in);
@@ -141,6 +149,7 @@ private:
     bool m_unloaded = false;
     bool m_filling = false;
     QDialog *m_next = nullptr;
+    QStringList m_keptEntry;
     // What markRow found for each file name, for one listing: a missing file costs a look
     // through the whole folder.
     mutable QHash<QString, QString> m_problems;

@@ -1,6 +1,7 @@
 #include "InstantMessageMark.h"
 
-#include <QFile>
+#include "platform/FileNames.h"
+
 #include <QTimer>
 
 #include <cerrno>
@@ -49,7 +50,8 @@ bool isInstantMessageName(const QString &name)
 
 bool isMarkedHidden(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    // A listed name may keep bytes that are not UTF-8; encodeName would turn them into others.
+    const QByteArray name = filenames::encode(path);
     struct statfs fs
     {
     };
@@ -63,7 +65,7 @@ bool isMarkedHidden(const QString &path)
 
 MarkAttempt markHidden(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = filenames::encode(path);
     struct statfs fs
     {
     };

@@ -2,14 +2,9 @@
 
 #include "MessageStamp.h"
 #include "platform/SharedFs.h"
-#include "richtext/Rtf.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
-#include <QTextBlockFormat>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -38,14 +33,13 @@ int claimMessageFile(const QString &msgPath, const QString &dataPath, QDateTime 
     return -1;
 }
 
-Fault saveMessageFile(const QTextDocument &doc, int fd, const QString &path)
+Fault writeMessageFile(const QByteArray &bytes, int fd, const QString &path)
 {
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return Fault::fileError(path, file.error(), file.errorString());
     }
-    const QByteArray bytes = richtext::writeRtf(doc);
     if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(fd) != 0) {
         Fault f = Fault::fileError(path, file.error(), file.errorString());
         if (!f)
@@ -54,26 +48,6 @@ Fault saveMessageFile(const QTextDocument &doc, int fd, const QString &path)
     }
     file.close();
     return {};
-}
-
-AppendedFromLine appendFromLine(QTextDocument &doc, const QString &header, QTextCharFormat base)
-{
-    QTextCursor cursor(&doc);
-    cursor.movePosition(QTextCursor::End);
-    AppendedFromLine added{cursor.position(), std::move(base)};
-    QTextCharFormat &plain = added.format;
-    plain.setFontPointSize(10);
-    plain.setForeground(QColor(Qt::black));
-    plain.setFontWeight(QFont::Normal);
-    plain.setFontItalic(false);
-    plain.setFontUnderline(false);
-    plain.setAnchor(false);
-    plain.setAnchorHref(QString());
-    cursor.beginEditBlock();
-    cursor.insertBlock(QTextBlockFormat(), plain);
-    cursor.insertText(header, plain);
-    cursor.endEditBlock();
-    return added;
 }
 
 } // namespace corvidel

@@ -2,11 +2,9 @@
 
 #include "platform/Fault.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <QTextCharFormat>
-
-class QTextDocument;
 
 namespace corvidel {
 
@@ -20,18 +18,9 @@ namespace corvidel {
 int claimMessageFile(const QString &msgPath, const QString &dataPath, QDateTime &stamp, QString &path,
                      Fault &fault);
 
-// Writes the document as RTF to the claimed file and syncs it; the descriptor is closed.
-Fault saveMessageFile(const QTextDocument &doc, int fd, const QString &path);
-
-// Where the "From:" line went in and the plain format it was written in.
-struct AppendedFromLine
-{
-    int start = 0;
-    QTextCharFormat format;
-};
-
-// Appends the "From:" line in a paragraph of its own, outside any list the message ends in,
-// in plain black 10-point text over `base`.
-AppendedFromLine appendFromLine(QTextDocument &doc, const QString &header, QTextCharFormat base);
+// Writes the message file's bytes to the claimed file and syncs it before the datagram names
+// it: a share's write error shows at the sync, and no station is told of a file that a crash
+// could lose. The descriptor is closed.
+Fault writeMessageFile(const QByteArray &rtf, int fd, const QString &path);
 
 } // namespace corvidel

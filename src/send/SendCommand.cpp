@@ -3,6 +3,7 @@
 #include "InstantMessageMark.h"
 #include "MessageFile.h"
 #include "MessageStamp.h"
+#include "PlainRtf.h"
 #include "SendList.h"
 #include "directory/GrpFile.h"
 #include "directory/UsrFile.h"
@@ -12,23 +13,21 @@
 #include "protocol/Outgoing.h"
 #include "protocol/ReadReceipt.h"
 #include "protocol/SentMessages.h"
-#include "richtext/Rtf.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
 #include "settings/UserProfile.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QFont>
 #include <QLocale>
 #include <QSet>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTextStream>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -41,9 +40,6 @@ struct Tr
 {
     Q_DECLARE_TR_FUNCTIONS(corvidel::send)
 };
-
-// What a message may be at most, read from a file or standard input: a message is small.
-constexpr qint64 kMaxInputBytes = 16 * 1024 * 1024;
 
 constexpr auto kPrefix = "corvidel-send: ";
 
@@ -77,50 +73,30 @@ struct Options
     }
 };
 
-bool readBounded(QIODevice &device, QByteArray &bytes)
+// Text and standard input: the file is written without a text document.
+class PlainBody : public MessageBody
 {
-    bytes = device.read(kMaxInputBytes + 1);
-    return bytes.size() <= kMaxInputBytes;
-}
-
-// The message's document, or the reason it cannot be had.
-QString compose(const Request &request, QIODevice &input, QTextDocument &doc)
-{
-    QByteArray bytes;
-    switch (request.source) {
-    case Source::Text:
-        doc.setPlainText(request.text);
-        break;
-    case Source::StandardInput:
-        if (!readBounded(input, bytes))
-            return Tr::tr("The message on standard input is too long.");
-        doc.setPlainText(QString::fromUtf8(bytes));
-        break;
-    case Source::RtfFile:
-    case Source::Markdown: {
-        if (request.source == Source::Markdown && request.file == QLatin1String("-")) {
+public:
+    QString compose(const Request &request, QIODevice &input) override
+    {
+        if (request.source == Source::Text) {
+            m_text = request.text;
+        } else {
+            QByteArray bytes;
             if (!readBounded(input, bytes))
                 return Tr::tr("The message on standard input is too long.");
-            setMarkdown(doc, QString::fromUtf8(bytes));
-            break;
+            m_text = QString::fromUtf8(bytes);
         }
-        QFile file(request.file);
-        if (!QFileInfo(request.file).isFile() || !file.open(QIODevice::ReadOnly))
-            return Tr::tr("Cannot read %1: %2").arg(request.file, file.errorString());
-        if (!readBounded(file, bytes))
-            return Tr::tr("%1 is too long for a message.").arg(request.file);
-        if (request.source == Source::Markdown) {
-            setMarkdown(doc, QString::fromUtf8(bytes));
-        } else if (!richtext::readRtf(doc, bytes)) {
-            return Tr::tr("%1 is not an RTF file.").arg(request.file);
-        }
-        break;
+        if (plainParagraphs(m_text).join(QLatin1Char('\n')).trimmed().isEmpty())
+            return Tr::tr("The message is empty.");
+        return {};
     }
-    }
-    if (doc.toPlainText().trimmed().isEmpty())
-        return Tr::tr("The message is empty.");
-    return {};
-}
+
+    QByteArray rtf(const QString &fromLine) override { return plainMessageRtf(m_text, fromLine); }
+
+private:
+    QString m_text;
+};
 
 // The group numbers named, or the names not found.
 QList<int> groupNumbers(const QStringList &named, const QList<GrpRecEntry> &defined, QStringList &unknown)
@@ -210,24 +186,43 @@ int waitForReaders(Station &st, Endpoint &endpoint, const QString &file, QSet<QS
 
 } // namespace
 
-void setMarkdown(QTextDocument &doc, const QString &markdown)
+bool readBounded(QIODevice &device, QByteArray &bytes)
 {
-    doc.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
-    // A heading's size is only a hint to a viewer; the file needs it as a size of its own.
-    static constexpr qreal kHeadingPoints[] = {18, 16, 14, 12, 11, 10};
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        const int level = block.blockFormat().headingLevel();
-        if (level < 1 || level > 6)
-            continue;
-        QTextCharFormat heading;
-        heading.setFontPointSize(kHeadingPoints[level - 1]);
-        heading.setFontWeight(QFont::Bold);
-        QTextCursor cursor(block);
-        cursor.select(QTextCursor::BlockUnderCursor);
-        cursor.setPosition(block.position());
-        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(heading);
+    bytes = device.read(kMaxInputBytes + 1);
+    return bytes.size() <= kMaxInputBytes;
+}
+
+bool needsDocument(Source source)
+{
+    return source == Source::RtfFile || source == Source::Markdown;
+}
+
+std::unique_ptr<MessageBody> plainBody()
+{
+    return std::make_unique<PlainBody>();
+}
+
+QString documentHelper(const QString &executableDir)
+{
+    const QDir dir(executableDir);
+    for (const QString &candidate :
+         {dir.filePath(QLatin1String(kDocumentHelper)),
+          dir.filePath(QStringLiteral("../libexec/corvidel/") + QLatin1String(kDocumentHelper))}) {
+        if (::access(QFile::encodeName(candidate).constData(), X_OK) == 0)
+            return QDir::cleanPath(candidate);
     }
+    return {};
+}
+
+QString programDir(const QString &executableDir)
+{
+    const QDir dir(executableDir);
+    QDir parent(dir);
+    if (dir.dirName() == QLatin1String("corvidel") && parent.cdUp() &&
+        parent.dirName() == QLatin1String("libexec") &&
+        QFileInfo(dir.filePath(QStringLiteral("../../bin"))).isDir())
+        return QDir::cleanPath(dir.filePath(QStringLiteral("../../bin")));
+    return executableDir;
 }
 
 bool parseArguments(const QStringList &arguments, Request &request, QString &error, QString &helpOrVersion)
@@ -308,8 +303,8 @@ bool parseArguments(const QStringList &arguments, Request &request, QString &err
     return true;
 }
 
-int run(const Request &request, const QString &executableDir, QIODevice &input, QTextStream &out,
-        QTextStream &err)
+int run(const Request &request, MessageBody &body, const QString &executableDir, QIODevice &input,
+        QTextStream &out, QTextStream &err)
 {
     ConsoleMessageBox box;
     Station st(box);
@@ -384,10 +379,7 @@ int run(const Request &request, const QString &executableDir, QIODevice &input, 
         return NoSuchRecipient;
     }
 
-    QTextDocument doc;
-    // The receiving station's own sans-serif face, at the size of the "From:" line.
-    doc.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 10));
-    if (const QString problem = compose(request, input, doc); !problem.isEmpty()) {
+    if (const QString problem = body.compose(request, input); !problem.isEmpty()) {
         err << kPrefix << problem << Qt::endl;
         return BadArguments;
     }
@@ -411,12 +403,7 @@ int run(const Request &request, const QString &executableDir, QIODevice &input, 
     }
     st.gsMsgFile = messageFileName(stamp);
     const QString signature = request.from.isEmpty() ? st.gsSignature : request.from.trimmed();
-    {
-        QTextCursor end(&doc);
-        end.movePosition(QTextCursor::End);
-        appendFromLine(doc, fromLine(signature, stamp, st.gsTimeFormat), end.charFormat());
-    }
-    if (const Fault f = saveMessageFile(doc, fd, path)) {
+    if (const Fault f = writeMessageFile(body.rtf(fromLine(signature, stamp, st.gsTimeFormat)), fd, path)) {
         QFile::remove(path);
         err << kPrefix << Tr::tr("Cannot write the message file %1: %2").arg(path, f.description) << Qt::endl;
         return DataFolderUnreachable;

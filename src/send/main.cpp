@@ -3,9 +3,17 @@
 #include "platform/Translations.h"
 #include "platform/modGeneral.h"
 
+#ifdef CORVIDEL_SEND_DOCUMENT
+#include "send/rich/MessageDocument.h"
+#endif
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -24,8 +32,7 @@ void messageHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 
 int main(int argc, char **argv)
 {
-    // No window system at all: the text document is written without one, so a notification
-    // hook runs with no display and starts quickly.
+    // No window system at all: a notification hook runs with no display and starts quickly.
     qtHandler = qInstallMessageHandler(messageHandler);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvidel-send"));
@@ -33,7 +40,7 @@ int main(int argc, char **argv)
                                                 .arg(CORVIDEL_VERSION_MAJOR)
                                                 .arg(CORVIDEL_VERSION_MINOR)
                                                 .arg(CORVIDEL_VERSION_PATCH));
-    const QString appDir = QCoreApplication::applicationDirPath();
+    const QString appDir = corvidel::send::programDir(QCoreApplication::applicationDirPath());
     corvidel::installTranslations(app, corvidel::modGeneral::GetAppPath(appDir));
 
     QTextStream out(stdout);
@@ -49,9 +56,29 @@ int main(int argc, char **argv)
         out << shown;
         return corvidel::send::Sent;
     }
+#ifdef CORVIDEL_SEND_DOCUMENT
+    std::unique_ptr<corvidel::send::MessageBody> body = corvidel::send::needsDocument(request.source)
+                                                            ? corvidel::send::documentBody()
+                                                            : corvidel::send::plainBody();
+#else
+    if (corvidel::send::needsDocument(request.source)) {
+        // The helper takes over this process with the same command line and standard input.
+        const QString helper = corvidel::send::documentHelper(appDir);
+        if (!helper.isEmpty())
+            ::execv(QFile::encodeName(helper).constData(), argv);
+        err << "corvidel-send: "
+            << QCoreApplication::translate(
+                   "corvidel::send", "Markdown and RTF files are sent by %1, which cannot be started: %2")
+                   .arg(helper.isEmpty() ? QLatin1String(corvidel::send::kDocumentHelper) : helper,
+                        QString::fromLocal8Bit(std::strerror(helper.isEmpty() ? ENOENT : errno)))
+            << Qt::endl;
+        return corvidel::send::Failed;
+    }
+    std::unique_ptr<corvidel::send::MessageBody> body = corvidel::send::plainBody();
+#endif
     QFile input;
     if (request.source == corvidel::send::Source::StandardInput ||
         (request.source == corvidel::send::Source::Markdown && request.file == QLatin1String("-")))
         input.open(stdin, QIODevice::ReadOnly);
-    return corvidel::send::run(request, appDir, input, out, err);
+    return corvidel::send::run(request, *body, appDir, input, out, err);
 }

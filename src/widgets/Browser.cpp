@@ -7,6 +7,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace corvidel::modGeneral {
@@ -56,15 +57,30 @@ void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address)
     openInBrowser(box, browserUrl(address), address);
 }
 
-QString manualPage(const QString &dataPath, const QString &appPath)
+QString manualPage(const QString &dataPath, const QString &appPath, const QStringList &languages)
 {
+    const QString site = QDir(dataPath).filePath(QStringLiteral("Corvidel.htm"));
+    if (QFileInfo(site).isFile())
+        return QDir::cleanPath(site);
     const QDir app(appPath);
-    const QString candidates[] = {QDir(dataPath).filePath(QStringLiteral("Corvidel.htm")),
-                                  app.absoluteFilePath(QStringLiteral("../doc/corvidel/corvidel.html")),
-                                  app.absoluteFilePath(QStringLiteral("doc/corvidel.html"))};
-    for (const QString &page : candidates) {
-        if (QFileInfo(page).isFile())
-            return QDir::cleanPath(page);
+    static const QRegularExpression code(QStringLiteral("^[a-z]{2,3}$"));
+    for (const QString &folder : {QStringLiteral("../doc/corvidel"), QStringLiteral("doc")}) {
+        const QDir dir(app.absoluteFilePath(folder));
+        const QString english = dir.filePath(QStringLiteral("corvidel.html"));
+        if (!QFileInfo(english).isFile())
+            continue;
+        for (const QString &language : languages) {
+            // "de-AT", "de_DE" and "de" all read the German manual.
+            const QString lang = language.section(u'-', 0, 0).section(u'_', 0, 0).toLower();
+            if (lang == QLatin1String("en"))
+                break;
+            if (!code.match(lang).hasMatch())
+                continue;
+            const QString page = dir.filePath(QStringLiteral("corvidel.%1.html").arg(lang));
+            if (QFileInfo(page).isFile())
+                return QDir::cleanPath(page);
+        }
+        return QDir::cleanPath(english);
     }
     return {};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 class QWidget;
@@ -30,8 +32,11 @@ void LaunchBrowser(MessageBox &box, QWidget *owner, const QString &address);
 // The manual Help opens: the site's own page in the data folder ("Corvidel.htm") when there
 // is one, else the manual installed with the program (share/doc/corvidel/corvidel.html beside
 // the program's share/corvidel folder, or doc/corvidel.html in a build's program folder).
-// Empty when none is there.
-QString manualPage(const QString &dataPath, const QString &appPath);
+// Of the installed manual, the translation beside it (corvidel.de.html) of the first of the
+// session's languages that has one, as the windows' catalogue is chosen; English ends the
+// search. Empty when none is there.
+QString manualPage(const QString &dataPath, const QString &appPath,
+                   const QStringList &languages = QLocale::system().uiLanguages());
 
 // The URL a link of a received message opens: http, https or ftp with a host, or mailto with
 // an address; a bare host name ("www.example.org") as http, as LaunchBrowser takes it. Any

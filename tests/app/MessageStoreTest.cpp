@@ -28,13 +28,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <set>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -292,40 +288,9 @@ TEST(MessageStore, AFileThatNeverLoadsShowsTheExpiredTextAfterFourAttempts)
     }
 }
 
-// Ends the test program when a test hangs, so that a blocking open fails the test instead of
-// stopping the run for good.
-class Watchdog
-{
-public:
-    explicit Watchdog(int seconds)
-        : m_thread([this, seconds] {
-              std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stop; })) {
-                  std::fprintf(stderr, "Watchdog: the test hung for %d s\n", seconds);
-                  std::_Exit(3);
-              }
-          })
-    {}
-    ~Watchdog()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_done.notify_one();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_stop = false;
-    std::thread m_thread;
-};
-
 TEST(MessageStore, OnlyRegularFilesInsideTheMessagesFolderAreOpened)
 {
-    Watchdog watchdog(60);
+    test::Watchdog watchdog(60);
     StoreForm form;
     const QString messages = form.st.gsMsgPath;
     const QString outside = form.dir.filePath(QStringLiteral("outside.rtf"));

@@ -47,7 +47,9 @@ stop
 grep -q "new message" "$work/stderr.2" && fail "the welcome was announced again"
 [ -s "$work/folder.2" ] && fail "the second start made something anew: $(cat "$work/folder.2")"
 
-[ "$(ls "$demo/data/Messages" | wc -l)" = 1 ] || fail "the Messages folder: $(ls "$demo/data/Messages")"
+# The welcome and the message the demo's scheduler delivers.
+[ "$(ls "$demo/data/Messages" | LC_ALL=C sort | tr '\n' '|')" = "$welcome|Scheduled message.rtf|" ] ||
+  fail "the Messages folder: $(ls "$demo/data/Messages")"
 grep -q "Welcome to Corvidel" "$demo/data/Messages/$welcome" || fail "the welcome has no text"
 [ -e "$demo/welcome-pending" ] && fail "the welcome is still pending"
 # This computer is the demo's scheduler PC, named once, whatever the station wrote around it.

@@ -25,6 +25,7 @@ dpkg-deb -x "$deb" "$root" || give_up "dpkg-deb -x"
 
 # What a site's workstation needs from the package.
 for f in usr/bin/corvidel usr/bin/corvidel-scheduler usr/bin/corvidel-send \
+         usr/libexec/corvidel/corvidel-send-document \
          usr/share/corvidel/Corvidel.wav \
          usr/share/corvidel/agents/corvid/character.json usr/share/corvidel/agents/magpie/character.json \
          usr/share/applications/corvidel.desktop etc/xdg/autostart/corvidel.desktop \
@@ -37,11 +38,12 @@ for f in usr/bin/corvidel usr/bin/corvidel-scheduler usr/bin/corvidel-send \
          usr/lib/systemd/system/corvidel-scheduler.service \
          usr/share/polkit-1/rules.d/50-corvidel.rules \
          usr/share/doc/corvidel/examples/Corvidel.ini \
+         usr/share/doc/corvidel/corvidel.html usr/share/doc/corvidel/corvidel.de.html \
          usr/share/doc/corvidel/copyright usr/share/doc/corvidel/changelog.gz; do
   [ -f "$root/$f" ] && [ -s "$root/$f" ] || fail "the package has no $f"
 done
-for p in corvidel corvidel-scheduler corvidel-send; do
-  [ -x "$root/usr/bin/$p" ] || fail "usr/bin/$p is not executable"
+for p in bin/corvidel bin/corvidel-scheduler bin/corvidel-send libexec/corvidel/corvidel-send-document; do
+  [ -x "$root/usr/$p" ] || fail "usr/$p is not executable"
 done
 # Both entries start the packaged station, on XWayland under a Wayland session.
 for entry in usr/share/applications/corvidel.desktop etc/xdg/autostart/corvidel.desktop; do
@@ -102,6 +104,12 @@ grep -q '^corvidel-scheduler [0-9]' "$work/version" || fail "corvidel-scheduler 
 # The sender starts without a display.
 env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/corvidel-send" --version > "$work/version" 2>&1 || fail "corvidel-send --version"
 grep -q '^corvidel-send [0-9]' "$work/version" || fail "corvidel-send --version: $(cat "$work/version")"
+# Markdown goes to the helper in libexec/corvidel/, which reads the settings as the sender does:
+# here it finds no Corvidel.ini (4); without the helper the sender would end with 1.
+code=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/corvidel-send" --config "$work/none/Corvidel.ini" --to ann \
+  --markdown - < /dev/null > "$work/markdown" 2>&1 || code=$?
+[ "$code" = 4 ] || fail "corvidel-send --markdown through its helper: $code $(cat "$work/markdown")"
 
 [ "$failures" = 0 ] || { echo "0 passed, $failures failed"; exit 1; }
 echo "1 passed"

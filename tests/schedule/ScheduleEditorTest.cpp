@@ -212,6 +212,89 @@ TEST_F(ScheduleEditorTest, CloseClosesTheEditorAndCancelDoesNot)
     EXPECT_FALSE(f->isVisible());
 }
 
+// Escape, Close, the window's close and Alt+F4 ask first while an entry waits for Add or
+// Update; No keeps the window and what was typed.
+TEST_F(ScheduleEditorTest, ClosingAsksOnlyWhileAnEntryWaits)
+{
+    addDaily(QStringLiteral("a.rtf"), QStringLiteral("alice"));
+    enum Way { Escape, CloseButton, WindowClose, AltF4 };
+    enum Entry { Nothing, TypedDate, ShownRecord, ShownRecordChanged };
+    constexpr int No = 1, Yes = 2;
+    const struct
+    {
+        const char *name;
+        Entry entry;
+        Way way;
+        int answer; // 0: no question expected
+    } rows[] = {
+        {"nothing, Escape", Nothing, Escape, 0},
+        {"nothing, Close", Nothing, CloseButton, 0},
+        {"shown record untouched, Escape", ShownRecord, Escape, 0},
+        {"typed date, Escape, No", TypedDate, Escape, No},
+        {"typed date, Escape, Yes", TypedDate, Escape, Yes},
+        {"typed date, Close, No", TypedDate, CloseButton, No},
+        {"typed date, window close, No", TypedDate, WindowClose, No},
+        {"typed date, Alt+F4, Yes", TypedDate, AltF4, Yes},
+        {"shown record's hour changed, Escape, No", ShownRecordChanged, Escape, No},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        box.clear();
+        auto f = open();
+        QLineEdit *typedInto = nullptr;
+        QString typed;
+        if (r.entry == TypedDate) {
+            typedInto = f->txtDate;
+            typed = QStringLiteral("12/24/2026");
+        } else if (r.entry != Nothing) {
+            selectRecords(*f, {1});
+            ASSERT_EQ(f->txtHour->text(), QStringLiteral("09"));
+            if (r.entry == ShownRecordChanged) {
+                typedInto = f->txtHour;
+                typed = QStringLiteral("11");
+            }
+        }
+        if (typedInto) {
+            typedInto->setFocus();
+            typedInto->selectAll();
+            QTest::keyClicks(typedInto, typed);
+        }
+        if (r.answer)
+            box.answerNext(r.answer);
+        QWidget *focus = f->focusWidget() ? f->focusWidget() : f.get();
+        switch (r.way) {
+        case Escape:
+            QTest::keyClick(focus, Qt::Key_Escape);
+            break;
+        case CloseButton:
+            f->cmdSchClose->click();
+            break;
+        case WindowClose:
+            f->close();
+            break;
+        case AltF4:
+            QTest::keyClick(focus, Qt::Key_F4, Qt::AltModifier);
+            break;
+        }
+        ASSERT_EQ(box.shown().size(), r.answer ? 1 : 0);
+        if (r.answer) {
+            const ScriptedMessageBox::Shown &q = box.shown().first();
+            EXPECT_EQ(
+                q.text,
+                QStringLiteral("Close the schedule editor? The schedule not yet added or updated is lost."));
+            EXPECT_EQ(q.owner, QStringLiteral("schedule"));
+            EXPECT_EQ(q.buttons[0], QStringLiteral("&No"));
+            EXPECT_EQ(q.buttons[1], QStringLiteral("&Yes"));
+        }
+        const bool closes = r.answer != No;
+        EXPECT_EQ(f->isVisible(), !closes);
+        if (!closes) {
+            EXPECT_EQ(typedInto->text(), typed);
+            EXPECT_TRUE(f->hasUnsavedEdits());
+        }
+    }
+}
+
 TEST_F(ScheduleEditorTest, TwoSelectedSchedulesAreDeletedTogether)
 {
     addDaily(QStringLiteral("a.rtf"), QStringLiteral("alice"));

@@ -3,12 +3,16 @@
 #include "TestSupport.h"
 #include "app/MessageStore.h"
 #include "app/SentMessagesWindow.h"
+#include "platform/FileLock.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/Signing.h"
 #include "protocol/Endpoint.h"
 #include "protocol/ReadReceipt.h"
 #include "protocol/SentMessages.h"
+#include "richtext/Rtf.h"
+#include "send/PlainRtf.h"
 #include "send/SendCommand.h"
+#include "send/rich/MessageDocument.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -16,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -27,7 +32,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace corvidel;
@@ -152,6 +159,98 @@ TEST_F(SendProgram, StandardInputAndTheFromName)
         return w.rtfMsgIn && w.rtfMsgIn->toPlainText().contains(QStringLiteral("Load high on web2"));
     }));
     EXPECT_TRUE(w.rtfMsgIn->toPlainText().contains(QStringLiteral("From: Monitoring, ")));
+}
+
+// Plain text is written without Qt Gui: the process never maps it, and its file is the file the
+// document writer makes of the same text, so the stations show it alike.
+TEST_F(SendProgram, PlainTextSendsWithoutQtGui)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(kSend, {QStringLiteral("--config"), ini, QStringLiteral("--to"), QStringLiteral("ann"),
+                    QStringLiteral("--text"), QStringLiteral("Plain alert"), QStringLiteral("--wait-read"),
+                    QStringLiteral("60")});
+    // Waiting for receipts, after the file and the datagram: everything a send loads is loaded.
+    ASSERT_TRUE(waitFor([&] { return p.canReadLine(); }, 20000));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(p.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Core")) << "not the program's map";
+    EXPECT_FALSE(mapped.contains("libQt6Gui"));
+    p.kill();
+    p.waitForFinished();
+    frmCorvidel &w = *lan.window;
+    ASSERT_TRUE(waitFor(
+        [&] { return w.rtfMsgIn && w.rtfMsgIn->toPlainText().contains(QStringLiteral("Plain alert")); }));
+}
+
+TEST(PlainMessageRtf, TheSameBytesAsTheDocumentWriter)
+{
+    const char16_t *const texts[] = {
+        u"Disk full on db1",
+        u"Two\nlines",
+        u"CR LF\r\nand CR\rand LF\n",
+        u"\n\nafter empty lines",
+        u"a\ttab, {braces} and \\backslash\\",
+        u"Gr\u00fc\u00dfe, 5 \u20ac, \u00a0no break, soft\u00adhyphen, non\u2011breaking",
+        u"\u03a9 Greek, \u4e2d Chinese, \U0001F600 emoji",
+        u"line\u2028separator, paragraph\u2029separator",
+        u"frame\ufdd0mark\ufdd1s",
+        u"controls \x01\x1f and \ufffc object",
+        u"  leading and trailing blanks  ",
+    };
+    for (const QString from : {QStringLiteral("From: Monitoring, 13/12/2026 10:00:00"),
+                               QStringLiteral("From: J\u00f6rg {ops} \\ \u00e9quipe, 13/12/2026")}) {
+        for (const char16_t *t : texts) {
+            const QString text = QString::fromUtf16(t);
+            SCOPED_TRACE(text.toStdString());
+            QTextDocument doc;
+            doc.setDefaultFont(QFont(QStringLiteral("Sans Serif"), 10));
+            doc.setPlainText(text);
+            QTextCursor end(&doc);
+            end.movePosition(QTextCursor::End);
+            appendFromLine(doc, from, end.charFormat());
+            EXPECT_EQ(send::plainMessageRtf(text, from), richtext::writeRtf(doc));
+        }
+    }
+}
+
+// The document helper is found beside the program in a build folder and in libexec/corvidel/
+// of an installation, which answers for bin/ beside it.
+TEST(SendProgramFolders, TheDocumentHelperBuiltOrInstalled)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath(QStringLiteral("usr/bin"));
+    const QString libexec = dir.filePath(QStringLiteral("usr/libexec/corvidel"));
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(libexec));
+    const QString sender = bin + QStringLiteral("/corvidel-send");
+    ASSERT_TRUE(QFile::copy(kSend, sender));
+    const QStringList markdown{QStringLiteral("--to"), QStringLiteral("ann"), QStringLiteral("--markdown"),
+                               QStringLiteral("-")};
+
+    // Without its helper the sender says so, and sends nothing.
+    EXPECT_EQ(send::documentHelper(bin), QString());
+    const SendRun alone = runProgram(sender, markdown, "# Alert\n");
+    EXPECT_EQ(alone.exitCode, send::Failed);
+    EXPECT_TRUE(alone.err.contains(QLatin1String(send::kDocumentHelper))) << alone.err.toStdString();
+
+    // Installed, the helper takes over with the same command line and standard input.
+    const QString installed = libexec + QLatin1Char('/') + QLatin1String(send::kDocumentHelper);
+    writeAll(installed, "#!/bin/sh\necho \"$@\"\ncat\n");
+    EXPECT_EQ(send::documentHelper(bin), QString()) << "not executable";
+    QFile::setPermissions(installed, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(send::documentHelper(bin), installed);
+    const SendRun helped = runProgram(sender, markdown, "# Alert\n");
+    EXPECT_EQ(helped.exitCode, 0) << helped.err.toStdString();
+    EXPECT_EQ(helped.out, QStringLiteral("--to ann --markdown -\n# Alert\n"));
+
+    // The helper reads settings and translations from the program's folder.
+    EXPECT_EQ(send::programDir(libexec), QDir::cleanPath(bin));
+    EXPECT_EQ(send::programDir(bin), bin);
+    EXPECT_EQ(send::documentHelper(QStringLiteral(CORVIDEL_BIN_DIR)),
+              QStringLiteral(CORVIDEL_BIN_DIR "/") + QLatin1String(send::kDocumentHelper));
 }
 
 TEST_F(SendProgram, MarkdownArrivesWithItsListAndLink)
@@ -365,6 +464,65 @@ TEST(ReadReceipts, ForgedReplayedOrUnsignedReceiptsDoNotMarkRead)
     EXPECT_EQ(p.exitCode(), send::ReceiptsIncomplete) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("ann: unverified receipt"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("read it at")));
+    QFile::remove(signing::defaultKeyPath());
+}
+
+// Receipts wait for the sent-messages file's lock away from the window's thread. While another
+// writer holds it, a flood of forged receipts and the true ones come, then a message: it is
+// listed at once, and the true receipts are kept once the lock is let go.
+TEST(ReadReceipts, KeptAwayFromTheWindowWhileAnotherWriterHoldsTheFile)
+{
+    LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
+    const signing::KeyPair key = trustOwnKey(lan.folder);
+    ASSERT_EQ(lan.start(), 0);
+    const QString path = SentMessages::defaultPath();
+    QFile::remove(path);
+    const QString sent = QStringLiteral("20261213100000.rtf");
+    ASSERT_FALSE(
+        SentMessages::recordSent(path, sent, QDateTime::currentDateTime(),
+                                 {QStringLiteral("bob"), QStringLiteral("carl"), QStringLiteral("dan")}));
+    writeAll(lan.folder.data() + QStringLiteral("/Messages/20261213100500.rtf"), "{\\rtf1 Still heard\\par}");
+    const auto readers = [&] {
+        QMap<QString, SentMessages::ReadState> states;
+        SentMessages file(path);
+        if (file.load() || file.messages().size() != 1)
+            return states;
+        for (const SentMessages::Reader &r : file.messages().at(0).readers)
+            states.insert(r.login, r.state);
+        return states;
+    };
+
+    const int fd = ::open(QFile::encodeName(path + QStringLiteral(".lock")).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    auto holder = std::make_unique<FileLock>();
+    ASSERT_FALSE(holder->acquire(fd, path));
+
+    const QString me = lan.st.gsUserName;
+    for (int i = 0; i < 300; ++i) // for messages never sent
+        lan.send(receipt::build(me, QStringLiteral("eve"),
+                                QStringLiteral("2026121311%1.rtf").arg(i, 4, 10, QLatin1Char('0')))
+                     .text);
+    lan.send(receipt::build(me, QStringLiteral("bob"), sent).text); // unsigned
+    lan.send(signing::sign(receipt::build(me, QStringLiteral("bob"), sent).text, key,
+                           QDateTime::currentSecsSinceEpoch()));
+    lan.send(receipt::build(me, QStringLiteral("carl"), sent).text); // unsigned
+    lan.send(QStringLiteral("usr|ann|admin|20261213100500.rtf"));
+    ASSERT_TRUE(lan.window->isWindowBuilt());
+    EXPECT_EQ(lan.window->lvMsg->topLevelItemCount(), 1);
+    using S = SentMessages::ReadState;
+    const QMap<QString, S> unread{{QStringLiteral("bob"), S::Unread},
+                                  {QStringLiteral("carl"), S::Unread},
+                                  {QStringLiteral("dan"), S::Unread}};
+    EXPECT_EQ(readers(), unread) << "written past the lock";
+
+    holder.reset();
+    ::close(fd);
+    const QMap<QString, S> kept{{QStringLiteral("bob"), S::Read},
+                                {QStringLiteral("carl"), S::Unverified},
+                                {QStringLiteral("dan"), S::Unread}};
+    EXPECT_TRUE(waitFor([&] { return readers() == kept; }, 20000));
+    lan.window.reset();
+    QFile::remove(path);
     QFile::remove(signing::defaultKeyPath());
 }
 

@@ -307,4 +307,56 @@ TEST(ManualPage, TheSitesPageThenTheInstalledManualThenNothing)
     EXPECT_EQ(modGeneral::manualPage(data, installedApp), data + QStringLiteral("/Corvidel.htm"));
 }
 
+// The manual of the first of the session's languages that has one, English when none has; the
+// site's page before either.
+TEST(ManualPage, TheSessionsLanguageWhenItHasAManualAndTheSitesPageFirst)
+{
+    const struct
+    {
+        const char *name;
+        QStringList languages;
+        bool german;
+        bool site;
+        const char *opened; // "en", "de" or "site"
+    } rows[] = {
+        {"German session", {QStringLiteral("de-DE"), QStringLiteral("de")}, true, false, "de"},
+        {"Austrian, underscore form", {QStringLiteral("de_AT")}, true, false, "de"},
+        {"English session", {QStringLiteral("en-US"), QStringLiteral("en")}, true, false, "en"},
+        {"English preferred over German",
+         {QStringLiteral("en-GB"), QStringLiteral("de-DE")},
+         true,
+         false,
+         "en"},
+        {"French, then German",
+         {QStringLiteral("fr-FR"), QStringLiteral("fr"), QStringLiteral("de")},
+         true,
+         false,
+         "de"},
+        {"French only", {QStringLiteral("fr-FR")}, true, false, "en"},
+        {"no languages", {}, true, false, "en"},
+        {"a name that is no language", {QStringLiteral("../../x"), QStringLiteral("de")}, true, false, "de"},
+        {"German session, no German manual", {QStringLiteral("de-DE")}, false, false, "en"},
+        {"German session, the site's page", {QStringLiteral("de-DE")}, true, true, "site"},
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        QTemporaryDir root;
+        const QString data = root.filePath(QStringLiteral("share-data"));
+        const QString app = root.filePath(QStringLiteral("usr/share/corvidel/"));
+        const QString doc = root.filePath(QStringLiteral("usr/share/doc/corvidel"));
+        for (const QString &folder : {data, app, doc})
+            QDir().mkpath(folder);
+        test::writeAll(doc + QStringLiteral("/corvidel.html"), "<html></html>");
+        if (r.german)
+            test::writeAll(doc + QStringLiteral("/corvidel.de.html"), "<html lang=de></html>");
+        if (r.site)
+            test::writeAll(data + QStringLiteral("/Corvidel.htm"), "<html>site</html>");
+        const QString expected =
+            QLatin1String(r.opened) == QLatin1String("site") ? data + QStringLiteral("/Corvidel.htm")
+            : QLatin1String(r.opened) == QLatin1String("de") ? doc + QStringLiteral("/corvidel.de.html")
+                                                             : doc + QStringLiteral("/corvidel.html");
+        EXPECT_EQ(modGeneral::manualPage(data, app, r.languages), expected);
+    }
+}
+
 } // namespace
