@@ -276,19 +276,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Print outgoing message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Print incoming message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print outgoing message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print incoming message?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -565,10 +565,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Perform the function...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Application file required...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -578,18 +574,6 @@
     </message>
     <message>
         <source>Message text required...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add this user profile...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update this user profile...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete this user profile...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -625,10 +609,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Update global groups...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Total Profiles - </source>
         <translation type="unfinished"></translation>
     </message>
@@ -646,10 +626,6 @@
     </message>
     <message>
         <source>Msg Retention Days must be a numeric value</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update global system configuration...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -750,6 +726,38 @@
     </message>
     <message>
         <source>A password of blanks only cannot be used.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perform the function?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add this user profile?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update this user profile?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this user profile?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update global groups?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update global system configuration?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -877,15 +885,15 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Delete this file...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this file?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -923,10 +931,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Replace this file...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
@@ -936,6 +940,10 @@
     </message>
     <message>
         <source>A message file name cannot contain &quot;|&quot;, blanks at its start or end, or characters other stations cannot read...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace this file?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1051,22 +1059,6 @@
     </message>
     <message>
         <source>&amp;Yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add this scheduled message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Update this scheduled message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete this scheduled message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete these scheduled messages...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1190,6 +1182,22 @@
     </message>
     <message>
         <source>Close the schedule editor? The schedule not yet added or updated is lost.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add this scheduled message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update this scheduled message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this scheduled message?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete these scheduled messages?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1440,6 +1448,30 @@
     </message>
     <message>
         <source>The backup counter could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Members of</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group whose members are listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No profile is in this group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2182,10 +2214,6 @@
 <context>
     <name>frmCorvidelSystem</name>
     <message>
-        <source>Corvidel - System Configuration</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Global Co&amp;nfiguration</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2299,6 +2327,10 @@
     </message>
     <message>
         <source>Available groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Configuration</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -276,20 +276,20 @@
         <translation>Es gibt keine eingehende Nachricht zum Drucken...</translation>
     </message>
     <message>
-        <source>Print outgoing message...</source>
-        <translation>Ausgehende Nachricht drucken...</translation>
-    </message>
-    <message>
-        <source>Print incoming message...</source>
-        <translation>Eingehende Nachricht drucken...</translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
     </message>
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>Print outgoing message?</source>
+        <translation>Ausgehende Nachricht drucken?</translation>
+    </message>
+    <message>
+        <source>Print incoming message?</source>
+        <translation>Eingehende Nachricht drucken?</translation>
     </message>
 </context>
 <context>
@@ -565,10 +565,6 @@
         <translation>Meldungsfenster senden</translation>
     </message>
     <message>
-        <source>Perform the function...</source>
-        <translation>Funktion ausführen...</translation>
-    </message>
-    <message>
         <source>Application file required...</source>
         <translation>Programmdatei erforderlich...</translation>
     </message>
@@ -579,18 +575,6 @@
     <message>
         <source>Message text required...</source>
         <translation>Nachrichtentext erforderlich...</translation>
-    </message>
-    <message>
-        <source>Add this user profile...</source>
-        <translation>Dieses Benutzerprofil hinzufügen...</translation>
-    </message>
-    <message>
-        <source>Update this user profile...</source>
-        <translation>Dieses Benutzerprofil ändern...</translation>
-    </message>
-    <message>
-        <source>Delete this user profile...</source>
-        <translation>Dieses Benutzerprofil löschen...</translation>
     </message>
     <message>
         <source>Computer</source>
@@ -625,10 +609,6 @@
         <translation>Dieses Benutzerprofil gibt es bereits...</translation>
     </message>
     <message>
-        <source>Update global groups...</source>
-        <translation>Globale Gruppen ändern...</translation>
-    </message>
-    <message>
         <source>Total Profiles - </source>
         <translation>Profile insgesamt - </translation>
     </message>
@@ -647,10 +627,6 @@
     <message>
         <source>Msg Retention Days must be a numeric value</source>
         <translation>Die Aufbewahrungstage müssen ein Zahlenwert sein</translation>
-    </message>
-    <message>
-        <source>Update global system configuration...</source>
-        <translation>Globale Systemkonfiguration ändern...</translation>
     </message>
     <message>
         <source>%1 and %2 more</source>
@@ -751,6 +727,38 @@
     <message>
         <source>A password of blanks only cannot be used.</source>
         <translation>Ein Passwort nur aus Leerzeichen kann nicht verwendet werden.</translation>
+    </message>
+    <message>
+        <source>Perform the function?</source>
+        <translation>Funktion ausführen?</translation>
+    </message>
+    <message>
+        <source>Add this user profile?</source>
+        <translation>Dieses Benutzerprofil hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Update this user profile?</source>
+        <translation>Dieses Benutzerprofil ändern?</translation>
+    </message>
+    <message>
+        <source>Delete this user profile?</source>
+        <translation>Dieses Benutzerprofil löschen?</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Update global groups?</source>
+        <translation>Globale Gruppen ändern?</translation>
+    </message>
+    <message>
+        <source>Update global system configuration?</source>
+        <translation>Globale Systemkonfiguration ändern?</translation>
     </message>
 </context>
 <context>
@@ -877,16 +885,16 @@
         <translation>Gewählte Datei</translation>
     </message>
     <message>
-        <source>Delete this file...</source>
-        <translation>Diese Datei löschen...</translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
     </message>
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>Delete this file?</source>
+        <translation>Diese Datei löschen?</translation>
     </message>
 </context>
 <context>
@@ -923,10 +931,6 @@
         <translation>Dies ist eine gesendete Nachrichtendatei und kann nicht ersetzt werden...</translation>
     </message>
     <message>
-        <source>Replace this file...</source>
-        <translation>Diese Datei ersetzen...</translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
     </message>
@@ -937,6 +941,10 @@
     <message>
         <source>A message file name cannot contain &quot;|&quot;, blanks at its start or end, or characters other stations cannot read...</source>
         <translation>Ein Nachrichtendateiname darf kein &quot;|&quot;, keine Leerzeichen am Anfang oder Ende und keine Zeichen enthalten, die andere Stationen nicht lesen können...</translation>
+    </message>
+    <message>
+        <source>Replace this file?</source>
+        <translation>Diese Datei ersetzen?</translation>
     </message>
 </context>
 <context>
@@ -1052,22 +1060,6 @@
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
-    </message>
-    <message>
-        <source>Add this scheduled message...</source>
-        <translation>Diese geplante Nachricht hinzufügen...</translation>
-    </message>
-    <message>
-        <source>Update this scheduled message...</source>
-        <translation>Diese geplante Nachricht ändern...</translation>
-    </message>
-    <message>
-        <source>Delete this scheduled message...</source>
-        <translation>Diese geplante Nachricht löschen...</translation>
-    </message>
-    <message>
-        <source>Delete these scheduled messages...</source>
-        <translation>Diese geplanten Nachrichten löschen...</translation>
     </message>
     <message>
         <source>Scheduled messages</source>
@@ -1191,6 +1183,22 @@
     <message>
         <source>Close the schedule editor? The schedule not yet added or updated is lost.</source>
         <translation>Den Zeitplan-Editor schließen? Der noch nicht hinzugefügte oder geänderte Zeitplan geht verloren.</translation>
+    </message>
+    <message>
+        <source>Add this scheduled message?</source>
+        <translation>Diese geplante Nachricht hinzufügen?</translation>
+    </message>
+    <message>
+        <source>Update this scheduled message?</source>
+        <translation>Diese geplante Nachricht ändern?</translation>
+    </message>
+    <message>
+        <source>Delete this scheduled message?</source>
+        <translation>Diese geplante Nachricht löschen?</translation>
+    </message>
+    <message>
+        <source>Delete these scheduled messages?</source>
+        <translation>Diese geplanten Nachrichten löschen?</translation>
     </message>
 </context>
 <context>
@@ -1441,6 +1449,30 @@
     <message>
         <source>The backup counter could not be written: %1</source>
         <translation>Der Sicherungszähler konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Members of</source>
+        <translation>Mitglieder von</translation>
+    </message>
+    <message>
+        <source>Group whose members are listed</source>
+        <translation>Gruppe, deren Mitglieder angezeigt werden</translation>
+    </message>
+    <message>
+        <source>No profile is in this group.</source>
+        <translation>Kein Profil gehört zu dieser Gruppe.</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
     </message>
 </context>
 <context>
@@ -2182,10 +2214,6 @@
 <context>
     <name>frmCorvidelSystem</name>
     <message>
-        <source>Corvidel - System Configuration</source>
-        <translation>Corvidel - Systemkonfiguration</translation>
-    </message>
-    <message>
         <source>Global Co&amp;nfiguration</source>
         <translation>Globale &amp;Konfiguration</translation>
     </message>
@@ -2300,6 +2328,10 @@
     <message>
         <source>Available groups</source>
         <translation>Verfügbare Gruppen</translation>
+    </message>
+    <message>
+        <source>System Configuration</source>
+        <translation>Systemkonfiguration</translation>
     </message>
 </context>
 <context>

@@ -79,8 +79,8 @@ TABLE = {
     "There is no message file to save...": "Es gibt keine Nachrichtendatei zum Speichern...",
     "There is no outgoing message to print...": "Es gibt keine ausgehende Nachricht zum Drucken...",
     "There is no incoming message to print...": "Es gibt keine eingehende Nachricht zum Drucken...",
-    "Print outgoing message...": "Ausgehende Nachricht drucken...",
-    "Print incoming message...": "Eingehende Nachricht drucken...",
+    "Print outgoing message?": "Ausgehende Nachricht drucken?",
+    "Print incoming message?": "Eingehende Nachricht drucken?",
     "&OK": "&OK",
     "&No": "&Nein",
     "&Yes": "&Ja",
@@ -151,13 +151,13 @@ TABLE = {
     "Play Wav": "Wav abspielen",
     "Send Dialog Message Box": "Meldungsfenster senden",
     "Send MS Agent Message": "Nachricht der Figur senden",
-    "Perform the function...": "Funktion ausführen...",
+    "Perform the function?": "Funktion ausführen?",
     "Application file required...": "Programmdatei erforderlich...",
     "Wav file required...": "Wav-Datei erforderlich...",
     "Message text required...": "Nachrichtentext erforderlich...",
-    "Add this user profile...": "Dieses Benutzerprofil hinzufügen...",
-    "Update this user profile...": "Dieses Benutzerprofil ändern...",
-    "Delete this user profile...": "Dieses Benutzerprofil löschen...",
+    "Add this user profile?": "Dieses Benutzerprofil hinzufügen?",
+    "Update this user profile?": "Dieses Benutzerprofil ändern?",
+    "Delete this user profile?": "Dieses Benutzerprofil löschen?",
     # Two consoles at once
     "The user profile \"%1\" was deleted at another console meanwhile.":
         "Das Benutzerprofil „%1“ wurde inzwischen an einer anderen Konsole gelöscht.",
@@ -185,7 +185,7 @@ TABLE = {
         "Die Sicherungsdateien wurden im gemeinsamen Ordner Corvidel\\backup angelegt.",
     "Not copied:": "Nicht kopiert:",
     "This user profile already exist...": "Dieses Benutzerprofil gibt es bereits...",
-    "Update global groups...": "Globale Gruppen ändern...",
+    "Update global groups?": "Globale Gruppen ändern?",
     "Total Profiles - ": "Profile insgesamt - ",
     "Total Profiles - 0": "Profile insgesamt - 0",
     "UPD Socket must be a numeric value": "Der UDP-Socket muss ein Zahlenwert sein",
@@ -212,7 +212,7 @@ TABLE = {
         "Die Datei liegt im gemeinsamen Ordner Messages.",
     "This file name is not valid text; rename the file to schedule it.":
         "Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.",
-    "Update global system configuration...": "Globale Systemkonfiguration ändern...",
+    "Update global system configuration?": "Globale Systemkonfiguration ändern?",
     "Member of Groups": "Mitglied der Gruppen",
     "Available Groups": "Verfügbare Gruppen",
     "Signature Type": "Art der Signatur",
@@ -254,7 +254,7 @@ TABLE = {
     "Try It": "Ausprobieren",
     "Enable control message on this PC": "Steuernachricht auf diesem PC zulassen",
     "&Send": "&Senden",
-    "Corvidel - System Configuration": "Corvidel - Systemkonfiguration",
+    "System Configuration": "Systemkonfiguration",
     "Global Co&nfiguration": "Globale &Konfiguration",
     "&Group Definitions": "&Gruppendefinitionen",
     "By default, any user not in the Corvidel database will receive messages sent to the group 'All Users'.":
@@ -276,10 +276,10 @@ TABLE = {
     "&Add": "&Hinzufügen", "&Update": "Ü&bernehmen", "&Delete": "&Löschen", "&Cancel": "&Abbrechen",
     "Scheduler is not active...": "Der Zeitplaner ist nicht aktiv...",
     "Scheduler is active...": "Der Zeitplaner ist aktiv...",
-    "Add this scheduled message...": "Diese geplante Nachricht hinzufügen...",
-    "Update this scheduled message...": "Diese geplante Nachricht ändern...",
-    "Delete this scheduled message...": "Diese geplante Nachricht löschen...",
-    "Delete these scheduled messages...": "Diese geplanten Nachrichten löschen...",
+    "Add this scheduled message?": "Diese geplante Nachricht hinzufügen?",
+    "Update this scheduled message?": "Diese geplante Nachricht ändern?",
+    "Delete this scheduled message?": "Diese geplante Nachricht löschen?",
+    "Delete these scheduled messages?": "Diese geplanten Nachrichten löschen?",
     "Close the schedule editor? The schedule not yet added or updated is lost.":
         "Den Zeitplan-Editor schließen? Der noch nicht hinzugefügte oder geänderte Zeitplan geht verloren.",
 
@@ -287,12 +287,12 @@ TABLE = {
     "Version %1": "Version %1",
     "Message files": "Nachrichtendateien",
     "Selected file": "Gewählte Datei",
-    "Delete this file...": "Diese Datei löschen...",
+    "Delete this file?": "Diese Datei löschen?",
     'A message file name cannot contain "/", ".." or control characters...':
         'Ein Nachrichtendateiname darf weder "/" noch ".." noch Steuerzeichen enthalten...',
     "This is a sent message file and cannot be replaced...":
         "Dies ist eine gesendete Nachrichtendatei und kann nicht ersetzt werden...",
-    "Replace this file...": "Diese Datei ersetzen...",
+    "Replace this file?": "Diese Datei ersetzen?",
     "Font Size": "Schriftgröße",
     "The font size must be a whole number from %1 to %2...":
         "Die Schriftgröße muss eine ganze Zahl von %1 bis %2 sein...",
@@ -389,6 +389,12 @@ TABLE = {
     "Member of groups": "Mitglied der Gruppen",
     "Moves the selected groups to the other list": "Verschiebt die ausgewählten Gruppen in die andere Liste",
     "Available groups": "Verfügbare Gruppen",
+    # The console's profile list and group members
+    "Move": "Verschieben",
+    "Mode": "Modus",
+    "Members of": "Mitglieder von",
+    "Group whose members are listed": "Gruppe, deren Mitglieder angezeigt werden",
+    "No profile is in this group.": "Kein Profil gehört zu dieser Gruppe.",
     "Markdown and RTF files are sent by %1, which cannot be started: %2":
         "Markdown- und RTF-Dateien sendet %1, das nicht gestartet werden kann: %2",
 }

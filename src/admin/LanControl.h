@@ -11,7 +11,7 @@
 // inputs, why a send is refused, and the datagrams a send is made of.
 namespace corvidel::console {
 
-inline constexpr QLatin1String PerformText{QT_TRANSLATE_NOOP("corvidel::console", "Perform the function...")};
+inline constexpr QLatin1String PerformText{QT_TRANSLATE_NOOP("corvidel::console", "Perform the function?")};
 inline constexpr QLatin1String AppRequiredText{
     QT_TRANSLATE_NOOP("corvidel::console", "Application file required...")};
 inline constexpr QLatin1String WavRequiredText{

@@ -46,6 +46,9 @@ namespace corvidel {
 namespace {
 
 constexpr int TagRole = RecipientPicker::TagRole;
+// A profile row's Mode and membership flags as stored, for the columns that show them.
+constexpr int ModeRole = Qt::UserRole + 1;
+constexpr int GroupsRole = Qt::UserRole + 2;
 constexpr double LoginColumnTwips = 1395;
 constexpr double DescColumnTwips = 1725;
 constexpr double GroupColumnTwips = 1900;
@@ -64,6 +67,36 @@ public:
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;
     }
+};
+
+// The name column: the classic width, or room for a name of some 22 characters where the font
+// needs more.
+int descColumnWidth(const QTreeWidget *list, const modGeneral::TwipsPerPixel &tpp)
+{
+    return qMax(modGeneral::twipsToPixels(DescColumnTwips, tpp.x),
+                22 * list->fontMetrics().averageCharWidth());
+}
+
+// Calls back when the watched widget is resized.
+class ResizeWatcher : public QObject
+{
+public:
+    ResizeWatcher(QWidget *watched, std::function<void()> resized)
+        : QObject(watched), m_resized(std::move(resized))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_resized();
+        return false;
+    }
+
+private:
+    std::function<void()> m_resized;
 };
 
 int rowNumber(const QTreeWidgetItem *item)
@@ -129,6 +162,10 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
     lvUsrGrpMember = ui->lvUsrGrpMember;
     lvUsrGrpAvail = ui->lvUsrGrpAvail;
     cmdMovUsrGrp = ui->cmdMovUsrGrp;
+    // Caption and arrow from the start, and one size whatever the arrow: nothing moves around it.
+    cmdMovUsrGrp->setText(tr("Move"));
+    showMoveDirection();
+    cmdMovUsrGrp->setFixedSize(cmdMovUsrGrp->sizeHint().expandedTo(cmdMovUsrGrp->minimumSize()));
     cmdUsrAdd = ui->cmdUsrAdd;
     cmdUsrUpdate = ui->cmdUsrUpdate;
     cmdUsrDelete = ui->cmdUsrDelete;
@@ -141,6 +178,8 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
     buildControlPage();
 
     setUpList(lvUsr, QAbstractItemView::SingleSelection);
+    ui->layUsrSetup->setStretchFactor(ui->layUsrList, 1);
+    new ResizeWatcher(lvUsr, [this] { fitProfileColumns(); });
     setUpList(lvUsrGrpMember, QAbstractItemView::ExtendedSelection);
     setUpList(lvUsrGrpAvail, QAbstractItemView::ExtendedSelection);
     lblUsrRecCnt->setTextFormat(Qt::PlainText);
@@ -206,8 +245,68 @@ void frmCorvidelSystem::buildGroupPage()
             setTabOrder(previous, txtGrp[i]);
         previous = txtGrp[i];
     }
-    setTabOrder(previous, cmdGroupUpdate);
+
+    // Below the names: the profiles of the group chosen here, or of the group whose name has
+    // the focus.
+    auto *members = new QHBoxLayout;
+    auto *lblMembersOf = new QLabel(tr("Members of"), fraGlobalGroups);
+    lblMembersOf->setObjectName(QStringLiteral("lblMembersOf"));
+    comGrpMembers = new QComboBox(fraGlobalGroups);
+    comGrpMembers->setObjectName(QStringLiteral("comGrpMembers"));
+    comGrpMembers->setAccessibleName(tr("Group whose members are listed"));
+    comGrpMembers->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lblMembersOf->setBuddy(comGrpMembers);
+    lblGrpMembers = new QLabel(fraGlobalGroups);
+    lblGrpMembers->setObjectName(QStringLiteral("lblGrpMembers"));
+    lblGrpMembers->setTextFormat(Qt::PlainText);
+    lblGrpMembers->setWordWrap(true);
+    lblGrpMembers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblGrpMembers->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    members->addWidget(lblMembersOf);
+    members->addWidget(comGrpMembers);
+    members->addWidget(lblGrpMembers, 1);
+    ui->layGlobalGroups->insertLayout(1, members);
+    connect(comGrpMembers, &QComboBox::currentIndexChanged, this, [this] { showGroupMembers(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (int i = 1; i <= GrpRec::GroupCount; ++i) {
+            if (now == txtGrp[i]) {
+                const int row = comGrpMembers->findData(i);
+                if (row >= 0)
+                    comGrpMembers->setCurrentIndex(row);
+            }
+        }
+    });
+
+    setTabOrder(previous, comGrpMembers);
+    setTabOrder(comGrpMembers, cmdGroupUpdate);
     setTabOrder(cmdGroupUpdate, cmdGroupCancel);
+}
+
+void frmCorvidelSystem::fillGroupMembersChoice()
+{
+    const int chosen = comGrpMembers->currentData().toInt();
+    comGrpMembers->blockSignals(true);
+    comGrpMembers->clear();
+    for (int i = 1; i <= GrpRec::GroupCount; ++i) {
+        if (!m_grpNames.value(i - 1).isEmpty())
+            comGrpMembers->addItem(console::groupRowText(i, m_grpNames.value(i - 1)), i);
+    }
+    comGrpMembers->setCurrentIndex(qMax(0, comGrpMembers->findData(chosen)));
+    comGrpMembers->blockSignals(false);
+    showGroupMembers();
+}
+
+void frmCorvidelSystem::showGroupMembers()
+{
+    const int grpNo = comGrpMembers->currentData().toInt();
+    if (grpNo == 0) {
+        lblGrpMembers->clear();
+        return;
+    }
+    const QStringList members = console::membersOf(listedProfiles(), grpNo);
+    lblGrpMembers->setText(members.isEmpty() ? tr("No profile is in this group.")
+                                             : members.join(QStringLiteral(", ")));
+    lblGrpMembers->setToolTip(lblGrpMembers->text());
 }
 
 QString frmCorvidelSystem::usrPath() const
@@ -291,6 +390,10 @@ void frmCorvidelSystem::Form_Activate()
 void frmCorvidelSystem::TabStrip_Click(int index)
 {
     switch (index) {
+    case 2:
+        // Profiles added, changed or deleted since: the members as they are now.
+        showGroupMembers();
+        break;
     case 3:
         txtFind->setFocus(Qt::OtherFocusReason);
         break;
@@ -420,12 +523,53 @@ void frmCorvidelSystem::takeBackFocus()
 
 // --- Profile page ------------------------------------------------------------------------
 
-QTreeWidgetItem *frmCorvidelSystem::addUsrRow(const QString &login, const QString &desc, const QString &id)
+QTreeWidgetItem *frmCorvidelSystem::addUsrRow(const QString &login, const QString &desc, const QString &id,
+                                              const QString &mode, const QString &membership)
 {
-    auto *item = new ConsoleItem(QStringList{login, desc});
+    auto *item = new ConsoleItem;
+    showProfileRow(item, login, desc, mode, membership);
     item->setData(0, TagRole, id);
     lvUsr->addTopLevelItem(item);
     return item;
+}
+
+void frmCorvidelSystem::showProfileRow(QTreeWidgetItem *item, const QString &login, const QString &desc,
+                                       const QString &mode, const QString &membership) const
+{
+    const QString groups = console::groupNamesOf(m_grpNames, membership).join(QStringLiteral(", "));
+    const QString texts[] = {login, desc, console::modeText(mode), groups};
+    for (int c = 0; c < 4; ++c)
+        item->setText(c, texts[c]);
+    // What a narrow column cuts short is there in full.
+    item->setToolTip(1, desc);
+    item->setToolTip(3, groups);
+    item->setData(0, ModeRole, mode);
+    item->setData(0, GroupsRole, membership);
+}
+
+void frmCorvidelSystem::fitProfileColumns()
+{
+    // Logins and names whole where the list has room; the groups take what is left.
+    const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
+    const int classic[] = {modGeneral::twipsToPixels(LoginColumnTwips, tpp.x), descColumnWidth(lvUsr, tpp)};
+    const int room = lvUsr->viewport()->width() - lvUsr->columnWidth(2) -
+                     modGeneral::twipsToPixels(GroupColumnTwips, tpp.x);
+    for (int c = 0; c < 2; ++c) {
+        lvUsr->resizeColumnToContents(c);
+        const int other = c == 0 ? classic[1] : lvUsr->columnWidth(0);
+        lvUsr->setColumnWidth(c, qMax(classic[c], qMin(lvUsr->columnWidth(c), room - other)));
+    }
+}
+
+QList<UsrRecEntry> frmCorvidelSystem::listedProfiles() const
+{
+    QList<UsrRecEntry> profiles;
+    for (int i = 0; i < lvUsr->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lvUsr->topLevelItem(i);
+        profiles.append({item->text(0), item->text(1), item->data(0, TagRole).toString(), rowNumber(item),
+                         item->data(0, ModeRole).toString(), item->data(0, GroupsRole).toString()});
+    }
+    return profiles;
 }
 
 void frmCorvidelSystem::setUsrCountLabel()
@@ -436,13 +580,7 @@ void frmCorvidelSystem::setUsrCountLabel()
 void frmCorvidelSystem::UsrRecLst()
 {
     lvUsr->clear();
-    const console::UsrCaptions captions = console::usrCaptions(st.gsProfileType);
-    lvUsr->setHeaderLabels({captions.column1, captions.column2});
-    const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
-    lvUsr->setColumnWidth(0, modGeneral::twipsToPixels(LoginColumnTwips, tpp.x));
-    lvUsr->setColumnWidth(1, modGeneral::twipsToPixels(DescColumnTwips, tpp.x));
-    lblUsr->setText(captions.loginLabel);
-    lblDesc->setText(captions.descLabel);
+    setProfileCaptions();
     m_usrCount = 0;
 
     QList<UsrRecEntry> entries;
@@ -450,7 +588,8 @@ void frmCorvidelSystem::UsrRecLst()
     QList<QTreeWidgetItem *> rows;
     rows.reserve(entries.size());
     for (const UsrRecEntry &e : entries) {
-        auto *item = new ConsoleItem(QStringList{e.login, e.desc});
+        auto *item = new ConsoleItem;
+        showProfileRow(item, e.login, e.desc, e.mode, e.groups);
         // By position in the file: a damaged file may repeat an Id.
         item->setData(0, TagRole, QString::number(e.recNo));
         rows.append(item);
@@ -458,6 +597,7 @@ void frmCorvidelSystem::UsrRecLst()
     // One insertion and one sort: a full directory opens without a pause.
     lvUsr->addTopLevelItems(rows);
     lvUsr->sortItems(0, Qt::AscendingOrder);
+    fitProfileColumns();
     m_usrCount = qint16(rows.size());
     if (fault) {
         reportError(*st.msgBox, UsrRecLstWhere, fault);
@@ -465,6 +605,7 @@ void frmCorvidelSystem::UsrRecLst()
     }
     setUsrCountLabel();
     lvUsr->clearSelection();
+    showGroupMembers();
 }
 
 void frmCorvidelSystem::SetUsrButtons(console::UsrButtonMode mode)
@@ -615,8 +756,9 @@ frmCorvidelSystem::AddOutcome frmCorvidelSystem::UsrRecAdd()
         return AddOutcome::Taken;
     if (recNo == 0)
         return AddOutcome::Failed;
+    const UsrProfile added = editedProfile();
     addUsrRow(modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()),
-              UsrRec::recordId(recNo));
+              UsrRec::recordId(recNo), added.Mode, added.Groups);
     lvUsr->sortItems(0, Qt::AscendingOrder);
     ++m_usrCount;
     setUsrCountLabel();
@@ -650,8 +792,9 @@ bool frmCorvidelSystem::UsrRecUpd()
         return false;
     }
     if (QTreeWidgetItem *row = rowWithNumber(*lvUsr, m_usrRecNo)) {
-        row->setText(0, modGeneral::TrimNulls(txtUsr->text()));
-        row->setText(1, modGeneral::TrimNulls(txtDesc->text()));
+        const UsrProfile updated = editedProfile();
+        showProfileRow(row, modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()),
+                       updated.Mode, updated.Groups);
         lvUsr->sortItems(0, Qt::AscendingOrder);
     }
     m_usrRecNo = 0;
@@ -749,6 +892,13 @@ void frmCorvidelSystem::GrpRecLst()
     m_grpNames = names;
     for (int i = 1; i <= GrpRec::GroupCount; ++i)
         txtGrp[i]->setText(m_grpNames[i - 1]);
+    // The profile list names the groups as they are called now.
+    for (int i = 0; i < lvUsr->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lvUsr->topLevelItem(i);
+        showProfileRow(item, item->text(0), item->text(1), item->data(0, ModeRole).toString(),
+                       item->data(0, GroupsRole).toString());
+    }
+    fillGroupMembersChoice();
     if (fault) {
         reportError(*st.msgBox, GrpRecLstWhere, fault);
         return;
@@ -845,20 +995,26 @@ void frmCorvidelSystem::groupList_GotFocus(QTreeWidget *list)
     if (direction != m_movDir)
         (list == lvUsrGrpAvail ? lvUsrGrpMember : lvUsrGrpAvail)->clearSelection();
     m_movDir = direction;
+    showMoveDirection();
 }
 
 void frmCorvidelSystem::groupList_LostFocus()
 {
-    cmdMovUsrGrp->setIcon(QIcon());
+    // The arrow stays: it says which way the button moves, also while the button has the focus.
+}
+
+void frmCorvidelSystem::showMoveDirection()
+{
+    // Towards the member list (left) from the available list, and back.
+    cmdMovUsrGrp->setIcon(
+        style()->standardIcon(m_movDir == 1 ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
 }
 
 void frmCorvidelSystem::groupList_Click(QTreeWidget *list)
 {
     if (!groupListActs(list))
         return;
-    // Towards the member list (left) from the available list, and back.
-    cmdMovUsrGrp->setIcon(
-        style()->standardIcon(list == lvUsrGrpAvail ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
+    showMoveDirection();
 }
 
 void frmCorvidelSystem::groupList_DblClick(QTreeWidget *list)
@@ -1099,10 +1255,18 @@ void frmCorvidelSystem::globalChanged()
 void frmCorvidelSystem::setProfileCaptions()
 {
     const console::UsrCaptions captions = console::usrCaptions(st.gsProfileType);
-    lvUsr->setHeaderLabels({captions.column1, captions.column2});
+    lvUsr->setHeaderLabels({captions.column1, captions.column2, tr("Mode"), tr("Groups")});
     const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
     lvUsr->setColumnWidth(0, modGeneral::twipsToPixels(LoginColumnTwips, tpp.x));
-    lvUsr->setColumnWidth(1, modGeneral::twipsToPixels(DescColumnTwips, tpp.x));
+    lvUsr->setColumnWidth(1, descColumnWidth(lvUsr, tpp));
+    const QFontMetrics metrics = lvUsr->fontMetrics();
+    int modeWidth = metrics.horizontalAdvance(tr("Mode"));
+    for (const char *mode : {"a", "c"})
+        modeWidth = qMax(modeWidth, metrics.horizontalAdvance(console::modeText(QLatin1String(mode))));
+    lvUsr->setColumnWidth(2, modeWidth + 2 * metrics.averageCharWidth() + 8);
+    // Room for every column, a few group names included; the list takes what the page has beyond.
+    lvUsr->setMinimumWidth(lvUsr->columnWidth(0) + lvUsr->columnWidth(1) + lvUsr->columnWidth(2) +
+                           modGeneral::twipsToPixels(GroupColumnTwips, tpp.x));
     lblUsr->setText(captions.loginLabel);
     lblDesc->setText(captions.descLabel);
 }
@@ -1367,7 +1531,8 @@ void frmCorvidelSystem::buildControlPage()
             box->setObjectName(i == console::ShellAppAction ? QStringLiteral("comRunApp")
                                                             : QStringLiteral("comPlayWav"));
             (i == console::ShellAppAction ? comRunApp : comPlayWav) = box;
-            box->setAccessibleName(i == console::ShellAppAction ? tr("Program to run") : tr("Sound file to play"));
+            box->setAccessibleName(i == console::ShellAppAction ? tr("Program to run")
+                                                                : tr("Sound file to play"));
             left->addWidget(box);
             box->installEventFilter(this);
             box->lineEdit()->installEventFilter(this);

@@ -37,7 +37,7 @@ struct Station;
 class Endpoint;
 class RecipientPicker;
 
-// "Corvidel - System Configuration": the administration console, shown modally over the main
+// "System Configuration": the administration console, shown modally over the main
 // window once the system password was given. It edits the shared profile and group files and
 // tells the station concerned of every profile change. Created when it is shown, destroyed
 // when it closes; closing makes the main window reload its own profile on its next activation.
@@ -83,6 +83,8 @@ public:
     std::array<QLineEdit *, 33> txtGrp{};
     std::array<QLabel *, 33> lblGrp{};
     QLabel *lblAllUsers = nullptr;
+    QComboBox *comGrpMembers = nullptr; // the group whose members lblGrpMembers lists
+    QLabel *lblGrpMembers = nullptr;
     QPushButton *cmdGroupUpdate = nullptr;
     QPushButton *cmdGroupCancel = nullptr;
 
@@ -185,6 +187,8 @@ public:
     QString editedMembership() const { return m_membership; }
     console::UsrButtonMode buttonMode() const { return m_buttonMode; }
     int moveDirection() const { return m_movDir; }
+    // The move button's arrow for the direction it moves now.
+    void showMoveDirection();
 
     void done(int r) override;
 
@@ -234,7 +238,18 @@ private:
     void lockControlPage();
     void rememberEntry(QComboBox *box);
     void setUsrCountLabel();
-    QTreeWidgetItem *addUsrRow(const QString &login, const QString &desc, const QString &id);
+    QTreeWidgetItem *addUsrRow(const QString &login, const QString &desc, const QString &id,
+                               const QString &mode, const QString &membership);
+    // A profile row: login, description, mode in words and the names of its groups.
+    void showProfileRow(QTreeWidgetItem *item, const QString &login, const QString &desc, const QString &mode,
+                        const QString &membership) const;
+    // The login and name columns as wide as their texts, as far as the list has room.
+    void fitProfileColumns();
+    // The profiles as the list holds them.
+    QList<UsrRecEntry> listedProfiles() const;
+    // The group page's choice of group, filled from the names; and its list of members.
+    void fillGroupMembersChoice();
+    void showGroupMembers();
     // The profile as the editor holds it, with the member list's membership.
     UsrProfile editedProfile() const;
     int askQuestion(const QString &text);

@@ -120,7 +120,7 @@ public:
           m_size(c.size), m_shaped(shaped)
     {
         setObjectName(QStringLiteral("agentCharacter"));
-        setWindowTitle(QStringLiteral("Corvidel ") + c.name);
+        setWindowTitle(c.name);
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);

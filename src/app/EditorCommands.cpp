@@ -492,7 +492,7 @@ void EditorCommands::cmdPrint_Click()
     }
     st.gtMsgBox = {QStringLiteral("popup"),
                    msgicon::Question,
-                   outgoing ? tr("Print outgoing message...") : tr("Print incoming message..."),
+                   outgoing ? tr("Print outgoing message?") : tr("Print incoming message?"),
                    tr("&No"),
                    tr("&Yes"),
                    QString(),

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/SafeFile.h"
+#include "platform/ShownTime.h"
 #include "protocol/Datagram.h"
 #include "protocol/MessageFileName.h"
 #include "protocol/ReceivedList.h"
@@ -90,18 +91,11 @@ QString MessageStore::expiredText()
 
 QString MessageStore::captionFor(const MessageEntry &entry, const QString &timeFormat)
 {
-    const QString &s = entry.stamp;
-    const QString date =
-        QStringLiteral("%1/%2/%3").arg(s.mid(4, 2).toInt()).arg(s.mid(6, 2).toInt()).arg(s.mid(2, 2));
-    QString time;
-    if (timeFormat == QLatin1String("12hr")) {
-        const int hour = s.mid(8, 2).toInt();
-        time = QStringLiteral("%1:%2 %3")
-                   .arg(hour % 12 == 0 ? 12 : hour % 12)
-                   .arg(s.mid(10, 2), hour < 12 ? QStringLiteral("am") : QStringLiteral("pm"));
-    } else {
-        time = s.mid(8, 2) + QLatin1Char(':') + s.mid(10, 2);
-    }
+    const QDateTime at = QDateTime::fromString(entry.stamp.left(12), QStringLiteral("yyyyMMddHHmm"));
+    const shown::Hours hours =
+        timeFormat == QLatin1String("12hr") ? shown::Hours::Twelve : shown::Hours::TwentyFour;
+    const QString date = at.isValid() ? shown::date(at.date()) : entry.stamp.left(8);
+    const QString time = at.isValid() ? shown::time(at.time(), hours) : entry.stamp.mid(8, 4);
     //: %1 is the sender, %2 the date, %3 the time.
     return tr("Incoming Message from %1, %2 @ %3").arg(entry.from, date, time);
 }

@@ -77,8 +77,8 @@ public:
     // Attempts of a LoadMsgFile still wait for their timer.
     bool isLoading() const { return m_retry.isActive(); }
 
-    // "Incoming Message from <from>, m/d/yy @ <time>" for an entry; the time "h:mm am/pm"
-    // when the format is "12hr", else hh:mm.
+    // "Incoming Message from <from>, <date> @ <time>" for an entry, the date in the session's
+    // locale, the time on a 12-hour clock when the format is "12hr", else on a 24-hour one.
     static QString captionFor(const MessageEntry &entry, const QString &timeFormat);
     static QString expiredText();
     // The incoming frame's caption for a message from an unverified sender.

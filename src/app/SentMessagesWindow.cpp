@@ -1,5 +1,8 @@
 #include "SentMessagesWindow.h"
 
+#include "platform/ShownTime.h"
+#include "widgets/WindowHelpers.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLocale>
@@ -13,7 +16,7 @@ namespace {
 
 QString shortTime(const QDateTime &t)
 {
-    return QLocale::c().toString(t.toLocalTime(), QStringLiteral("M/d/yy h:mm:ss"));
+    return shown::dateTime(t, shown::Hours::Locale, true);
 }
 
 } // namespace
@@ -44,6 +47,7 @@ SentMessagesWindow::SentMessagesWindow(QString path, QWidget *parent)
     connect(refresh, &QPushButton::clicked, this, &SentMessagesWindow::reload);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    modGeneral::keepTitleWhole(this);
     reload();
 }
 

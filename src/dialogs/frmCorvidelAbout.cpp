@@ -33,6 +33,7 @@ frmCorvidelAbout::frmCorvidelAbout(Station &st, QWidget *mainWindow)
       m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
+    modGeneral::keepTitleWhole(this);
     lblProgram = ui->lblProgram;
     lblVersion = ui->lblVersion;
     lblWebSite = ui->lblWebSite;

@@ -190,7 +190,7 @@ void frmCorvidelOpenFile::cmdDelete_Click()
         return;
     st.gtMsgBox = {QStringLiteral("openfile"),
                    msgicon::Question,
-                   tr("Delete this file...") + QStringLiteral("\r\r") + filenames::shown(name),
+                   tr("Delete this file?") + QStringLiteral("\r\r") + filenames::shown(name),
                    tr("&No"),
                    tr("&Yes"),
 

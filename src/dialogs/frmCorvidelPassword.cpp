@@ -27,6 +27,7 @@ frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
       m_mainWindow(mainWindow), m_openConsole(std::move(openConsole))
 {
     ui->setupUi(this);
+    modGeneral::keepTitleWhole(this);
     lblPassword = ui->lblPassword;
     txtPassword = ui->txtPassword;
     cmdAccept = ui->cmdAccept;

@@ -28,6 +28,7 @@ frmCorvidelSaveFile::frmCorvidelSaveFile(Station &station, QWidget *mainWindow)
       m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
+    modGeneral::keepTitleWhole(this);
     lblFile = ui->lblFile;
     txtFileName = ui->txtFileName;
     filMsgFile = ui->filMsgFile;
@@ -107,7 +108,8 @@ void frmCorvidelSaveFile::cmdSave_Click()
     }
     // Every station must be able to find it from a datagram, a schedule's included.
     const QString typed = txtFileName->text();
-    if (!msgfile::isDeliverable(typed.endsWith(QLatin1String(".rtf")) ? typed : typed + QStringLiteral(".rtf"))) {
+    if (!msgfile::isDeliverable(typed.endsWith(QLatin1String(".rtf")) ? typed
+                                                                      : typed + QStringLiteral(".rtf"))) {
         refuse(tr("A message file name cannot contain \"|\", blanks at its start or end, or characters "
                   "other stations cannot read..."));
         return;
@@ -124,7 +126,7 @@ void frmCorvidelSaveFile::cmdSave_Click()
         }
         st.gtMsgBox = {QStringLiteral("openfile"),
                        msgicon::Question,
-                       tr("Replace this file...") + QStringLiteral("\r\r") + name,
+                       tr("Replace this file?") + QStringLiteral("\r\r") + name,
                        tr("&No"),
                        tr("&Yes"),
 

@@ -21,6 +21,7 @@ frmCorvidelSelColor::frmCorvidelSelColor(Station &station, QTextEdit &editor, QW
       m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
+    modGeneral::keepTitleWhole(this);
     grid = new ColorGrid(st.glColor, this);
     delete ui->laySelColor->replaceWidget(ui->grdHolder, grid);
     delete ui->grdHolder;

@@ -54,6 +54,7 @@ frmCorvidelUsrDefaults::frmCorvidelUsrDefaults(Station &station, QWidget *mainWi
       m_mainWindow(mainWindow), m_mainFontSize(mainFontSize), m_play(std::move(play))
 {
     ui->setupUi(this);
+    modGeneral::keepTitleWhole(this);
     optSndType = {ui->optSndType_0, ui->optSndType_1};
     comWavFil = ui->comWavFil;
     cmdPlay = ui->cmdPlay;

@@ -1,5 +1,7 @@
 #include "ConsoleRules.h"
 
+#include <algorithm>
+
 #include "UsrFile.h"
 #include "platform/Windows1252.h"
 #include "platform/modGeneral.h"
@@ -30,13 +32,13 @@ QString usrQuestionText(UsrQuestion question, const QString &typedLogin)
     QString text;
     switch (question) {
     case UsrQuestion::Add:
-        text = QCoreApplication::translate("corvidel::console", "Add this user profile...");
+        text = QCoreApplication::translate("corvidel::console", "Add this user profile?");
         break;
     case UsrQuestion::Update:
-        text = QCoreApplication::translate("corvidel::console", "Update this user profile...");
+        text = QCoreApplication::translate("corvidel::console", "Update this user profile?");
         break;
     case UsrQuestion::Delete:
-        text = QCoreApplication::translate("corvidel::console", "Delete this user profile...");
+        text = QCoreApplication::translate("corvidel::console", "Delete this user profile?");
         break;
     }
     return text + QStringLiteral("\r\r") + typedLogin;
@@ -161,6 +163,39 @@ QString profileCountText(int count)
 QString groupRowText(int grpNo, const QString &name)
 {
     return QStringLiteral("%1 - %2").arg(grpNo, 2, 10, QLatin1Char('0')).arg(name);
+}
+
+QString modeText(const QString &mode)
+{
+    if (mode == QLatin1String("a"))
+        return QCoreApplication::translate("corvidel::console", "Admin");
+    if (mode == QLatin1String("c"))
+        return QCoreApplication::translate("corvidel::console", "Client");
+    return mode.trimmed();
+}
+
+QStringList groupNamesOf(const QStringList &names, const QString &membership)
+{
+    QStringList out;
+    for (int g : splitGroups(names, membership).member)
+        out.append(names.at(g - 1));
+    return out;
+}
+
+QStringList membersOf(const QList<UsrRecEntry> &profiles, int grpNo)
+{
+    QStringList out;
+    if (grpNo < 1 || grpNo > GrpRec::GroupCount)
+        return out;
+    for (const UsrRecEntry &p : profiles) {
+        if (p.groups.size() >= grpNo && p.groups.at(grpNo - 1) == u'x')
+            out.append(p.login);
+    }
+    std::sort(out.begin(), out.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return out;
 }
 
 GroupSplit splitGroups(const QStringList &names, const QString &membership)

@@ -23,7 +23,7 @@ QString translated(QLatin1String source);
 inline constexpr QLatin1String UsrExistsText{
     QT_TRANSLATE_NOOP("corvidel::console", "This user profile already exist...")};
 inline constexpr QLatin1String GroupsQuestionText{
-    QT_TRANSLATE_NOOP("corvidel::console", "Update global groups...")};
+    QT_TRANSLATE_NOOP("corvidel::console", "Update global groups?")};
 inline constexpr QLatin1String ProfileCountText{QT_TRANSLATE_NOOP("corvidel::console", "Total Profiles - ")};
 
 // The profile page's button modes and what each enables.
@@ -111,6 +111,16 @@ struct GroupSplit
 
 GroupSplit splitGroups(const QStringList &names, const QString &membership);
 
+// What the profile list shows of a profile beside its login and description: its mode in
+// words ("Admin", "Client", else the stored letter as it is) and the names of its groups in
+// number order, from the group names (names[0] is group 1) and its membership flags.
+QString modeText(const QString &mode);
+QStringList groupNamesOf(const QStringList &names, const QString &membership);
+
+// The logins of the listed profiles that belong to group `grpNo` (1 to 32), without regard to
+// case in alphabetical order.
+QStringList membersOf(const QList<UsrRecEntry> &profiles, int grpNo);
+
 // The defaults a cleared profile editor takes, from the [UsrDefault] values as the console
 // keeps them ("admin"/"client", "popup"/"flash", "true"/"false", "true"/"false").
 struct NewUserDefaults
@@ -139,7 +149,7 @@ inline constexpr QLatin1String ControlCodeMismatchText{
 inline constexpr QLatin1String RetentionNotNumericText{
     QT_TRANSLATE_NOOP("corvidel::console", "Msg Retention Days must be a numeric value")};
 inline constexpr QLatin1String GlobalQuestionText{
-    QT_TRANSLATE_NOOP("corvidel::console", "Update global system configuration...")};
+    QT_TRANSLATE_NOOP("corvidel::console", "Update global system configuration?")};
 
 // Digits only once the surrounding blanks are gone, within [min, max]. Signs, decimal points
 // and exponents are refused: a station given such a port goes deaf, such a retention purges

@@ -16,7 +16,9 @@ bool isDigits(const QString &s)
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-QDate onceDate(const QString &text)
+} // namespace
+
+QDate recordDate(const QString &text)
 {
     const QString t = text.trimmed();
     for (const char *fmt : {"MM/dd/yyyy", "M/d/yyyy"}) {
@@ -28,7 +30,7 @@ QDate onceDate(const QString &text)
 }
 
 // Qt numbers Monday 1 to Sunday 7.
-int weekdayOf(const QString &dayName)
+int recordWeekday(const QString &dayName)
 {
     static const char *const kNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     for (int i = 0; i < 7; ++i) {
@@ -37,8 +39,6 @@ int weekdayOf(const QString &dayName)
     }
     return 0;
 }
-
-} // namespace
 
 QTime recordTime(const QString &timeField)
 {
@@ -70,10 +70,10 @@ QDateTime occurrenceOn(const SchRec &rec, QDate day)
 {
     const QString kind = rec.Schedule.trimmed();
     if (kind == QLatin1String("Once")) {
-        if (onceDate(rec.Date) != day)
+        if (recordDate(rec.Date) != day)
             return {};
     } else if (kind == QLatin1String("Day")) {
-        if (weekdayOf(rec.Day) != day.dayOfWeek())
+        if (recordWeekday(rec.Day) != day.dayOfWeek())
             return {};
     } else if (kind != QLatin1String("Daily")) {
         return {};

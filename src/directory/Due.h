@@ -23,6 +23,12 @@ namespace corvidel::due {
 // it holds none of these. "24:mm" reads as 00:mm: the occurrence is at the end of its day.
 QTime recordTime(const QString &timeField);
 
+// The day a Once record's Date field names ("MM/dd/yyyy", or without the leading zeros); an
+// invalid date when it names none.
+QDate recordDate(const QString &dateField);
+// The weekday (Monday 1 to Sunday 7) a Day field names ("Mon" to "Sun"); 0 when it names none.
+int recordWeekday(const QString &dayField);
+
 // The record's occurrence on local day `day`, or an invalid QDateTime when it has none then.
 QDateTime occurrenceOn(const SchRec &rec, QDate day);
 

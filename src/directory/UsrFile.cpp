@@ -150,7 +150,7 @@ Fault UsrRecLst(const QString &path, QList<UsrRecEntry> &entries, UsrRecFilter f
         if (filter == UsrRecFilter::SendList && rec.SndList != QLatin1String("y"))
             return true;
         if (!rec.isFree())
-            entries.append({rec.login(), modGeneral::TrimNulls(rec.Desc), rec.Id, n});
+            entries.append({rec.login(), modGeneral::TrimNulls(rec.Desc), rec.Id, n, rec.Mode, rec.groups()});
         return true;
     });
 }

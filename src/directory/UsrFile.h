@@ -51,13 +51,16 @@ struct UsrOwnPreferences
     QString Italic;
 };
 
-// One listed profile: trimmed login and description, the Id as stored, and the record number.
+// One listed profile: trimmed login and description, the Id as stored, the record number, the
+// Mode as stored and the 32 membership flags.
 struct UsrRecEntry
 {
     QString login;
     QString desc;
     QString id;
     int recNo = 0;
+    QString mode;
+    QString groups;
 
     bool operator==(const UsrRecEntry &) const = default;
 };

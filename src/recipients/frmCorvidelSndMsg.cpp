@@ -38,6 +38,7 @@ frmCorvidelSndMsg::frmCorvidelSndMsg(Station &station, QTextEdit &editor, QGroup
       fraOutMsg(frame)
 {
     ui->setupUi(this);
+    modGeneral::keepTitleWhole(this);
     picker = new RecipientPicker(st, RecipientPicker::Variant::SendDialog, this);
     ui->layPicker->addWidget(picker);
     optSndType = picker->optSndType;

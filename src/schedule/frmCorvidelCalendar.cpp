@@ -1,5 +1,7 @@
 #include "frmCorvidelCalendar.h"
 
+#include "widgets/WindowHelpers.h"
+
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ frmCorvidelCalendar::frmCorvidelCalendar(QLineEdit &date, const QDate &today, QW
         year->setAccessibleName(tr("Year"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(calCalendar);
+    modGeneral::keepTitleWhole(this);
     const auto choose = [this](const QDate &d) {
         txtDate.setText(d.toString(QStringLiteral("MM/dd/yyyy")));
         accept();

@@ -9,6 +9,7 @@
 #include "platform/FileNames.h"
 #include "platform/SafeFile.h"
 #include "platform/SharedFs.h"
+#include "platform/ShownTime.h"
 #include "platform/modGeneral.h"
 #include "protocol/Datagram.h"
 #include "protocol/Endpoint.h"
@@ -43,6 +44,25 @@ namespace corvidel {
 namespace {
 
 constexpr int TagRole = Qt::UserRole;
+// The order a column sorts by where its shown text is in the session's locale.
+constexpr int SortRole = Qt::UserRole + 2;
+
+// Rows sort by their sort key where a column has one, else by text.
+class ScheduleItem : public QTreeWidgetItem
+{
+public:
+    using QTreeWidgetItem::QTreeWidgetItem;
+
+    bool operator<(const QTreeWidgetItem &other) const override
+    {
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
+        const QVariant a = data(column, SortRole);
+        const QVariant b = other.data(column, SortRole);
+        if (a.isValid() && b.isValid())
+            return a.toString() < b.toString();
+        return QTreeWidgetItem::operator<(other);
+    }
+};
 
 const char *const kColumns[] = {QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Schedule"),
                                 QT_TRANSLATE_NOOP("corvidel::frmCorvidelSchedule", "Date"),
@@ -97,9 +117,10 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     for (int i = 0; i < 8; ++i)
         lvSchedule->setColumnWidth(i, modGeneral::twipsToPixels(kColumnTwips[i], tpp));
     // A 12-hour time whole, in whatever font the desktop gives.
-    lvSchedule->setColumnWidth(3, qMax(lvSchedule->columnWidth(3),
-                                       lvSchedule->fontMetrics().horizontalAdvance(QStringLiteral("10:00 AM")) +
-                                           2 * lvSchedule->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12));
+    lvSchedule->setColumnWidth(
+        3, qMax(lvSchedule->columnWidth(3),
+                lvSchedule->fontMetrics().horizontalAdvance(QStringLiteral("10:00 AM")) +
+                    2 * lvSchedule->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12));
     lvSchedule->setMinimumWidth(modGeneral::twipsToPixels(8565, tpp));
 
     auto *fraKind = new QGroupBox(this);
@@ -679,14 +700,32 @@ void frmCorvidelSchedule::ValidateFields()
 
 void frmCorvidelSchedule::addScheduleRow(const SchRec &rec, int recNo)
 {
-    auto *item = new QTreeWidgetItem;
+    auto *item = new ScheduleItem;
+    showRecord(item, rec);
+    item->setData(0, TagRole, recNo);
+    lvSchedule->addTopLevelItem(item);
+}
+
+void frmCorvidelSchedule::showRecord(QTreeWidgetItem *item, const SchRec &rec) const
+{
     const SchRec r = rec.trimmed();
     const QString fields[] = {r.Schedule, r.Date, r.Day, r.Time, r.SentBy, r.Type, r.SendTo, r.MsgFile};
     for (int i = 0; i < 8; ++i)
         item->setText(i, fields[i]);
-    item->setData(0, TagRole, recNo);
+    // Date, weekday and time as the session writes them; the record keeps its own forms.
+    const QDate date = due::recordDate(r.Date);
+    if (date.isValid()) {
+        item->setText(1, shown::date(date));
+        item->setData(1, SortRole, date.toString(Qt::ISODate));
+    }
+    if (const int day = due::recordWeekday(r.Day))
+        item->setText(2, shown::weekday(day));
+    const QTime time = due::recordTime(r.Time);
+    if (time.isValid()) {
+        item->setText(3, shown::time(time, twelveHour() ? shown::Hours::Twelve : shown::Hours::TwentyFour));
+        item->setData(3, SortRole, time.toString(QStringLiteral("HH:mm")));
+    }
     markRow(item);
-    lvSchedule->addTopLevelItem(item);
 }
 
 QString frmCorvidelSchedule::problemOf(const QString &file) const
@@ -748,7 +787,8 @@ void frmCorvidelSchedule::showMessageFile()
     // A file that cannot be shown leaves the pane empty.
     QByteArray data;
     const QString onDisk = msgfile::findCaseBlind(st.gsMsgPath, m_msgFile);
-    if (onDisk.isEmpty() || safefile::readRegularFileIn(st.gsMsgPath, onDisk, richtext::MaxMessageBytes, data))
+    if (onDisk.isEmpty() ||
+        safefile::readRegularFileIn(st.gsMsgPath, onDisk, richtext::MaxMessageBytes, data))
         return;
     QTextDocument doc;
     if (richtext::readRtf(doc, data))
@@ -786,20 +826,19 @@ void frmCorvidelSchedule::cmdSaveCopy_Click()
 
 QString frmCorvidelSchedule::entrySummary(const QStringList &recipients) const
 {
-    const QString time = schTime(numericValue(txtHour->text()), numericValue(txtMin->text()),
-                                 txtAmPm->text().trimmed(), twelveHour());
+    const QString recordTime = schTime(numericValue(txtHour->text()), numericValue(txtMin->text()),
+                                       txtAmPm->text().trimmed(), twelveHour());
+    const QTime at = due::recordTime(recordTime);
+    const QString time = at.isValid()
+                             ? shown::time(at, twelveHour() ? shown::Hours::Twelve : shown::Hours::TwentyFour)
+                             : recordTime;
     QString when;
     if (m_kind == QLatin1String("Once")) {
-        QString day = txtDate->text().trimmed();
-        QString weekday;
-        if (!modGeneral::SetDayName(day)) {
-            for (int i = 0; i < 7; ++i) {
-                if (schDayName(i) == day)
-                    weekday = chkDay[i]->text();
-            }
-        }
+        const QDate date = due::recordDate(txtDate->text());
+        const QString dateText = date.isValid() ? shown::date(date) : txtDate->text().trimmed();
+        const QString weekday = date.isValid() ? shown::weekday(date.dayOfWeek()) : QString();
         //: %1 is the date, %2 its weekday, %3 the time.
-        when = tr("Once on %1 (%2) at %3").arg(txtDate->text().trimmed(), weekday, time);
+        when = tr("Once on %1 (%2) at %3").arg(dateText, weekday, time);
     } else if (m_kind == QLatin1String("Day")) {
         QStringList days;
         for (int i = 0; i < 7; ++i) {
@@ -847,6 +886,7 @@ QTreeWidget *frmCorvidelSchedule::cmdNextDeliveries_Click()
         auto *layout = new QVBoxLayout(m_next);
         layout->addWidget(note);
         layout->addWidget(list);
+        modGeneral::keepTitleWhole(m_next);
         m_next->resize(modGeneral::twipsToPixels(8565, modGeneral::twipsPerPixel(this).x), 300);
     }
     auto *list = m_next->findChild<QTreeWidget *>(QStringLiteral("lvNextDeliveries"));
@@ -863,13 +903,13 @@ QTreeWidget *frmCorvidelSchedule::cmdNextDeliveries_Click()
     note->setText(tr("What %1 delivers in the next seven days, while it runs. Marked deliveries "
                      "will not reach anyone.")
                       .arg(st.gsSchedulerPc.trimmed().isEmpty() ? tr("the scheduler PC") : st.gsSchedulerPc));
-    const QString timeFormat = twelveHour() ? QStringLiteral("hh:mm AP") : QStringLiteral("HH:mm");
+    const shown::Hours hours = twelveHour() ? shown::Hours::Twelve : shown::Hours::TwentyFour;
     // The service's own computation of what falls due.
     for (const due::Occurrence &o : due::between(entries, now, now.addDays(kNextDays))) {
         const SchRec &r = o.entry.rec;
-        auto *item = new QTreeWidgetItem(
-            QStringList{o.at.toString(QStringLiteral("ddd MM/dd/yyyy ")) + o.at.toString(timeFormat), r.Schedule,
-                        r.SendTo, r.MsgFile});
+        auto *item = new QTreeWidgetItem(QStringList{shown::weekday(o.at.date().dayOfWeek()) +
+                                                         QLatin1Char(' ') + shown::dateTime(o.at, hours),
+                                                     r.Schedule, r.SendTo, r.MsgFile});
         item->setData(0, TagRole, o.entry.recNo);
         markRow(item, 3);
         list->addTopLevelItem(item);
@@ -974,7 +1014,7 @@ void frmCorvidelSchedule::cmdSchAdd_Click()
     QStringList names;
     for (QTreeWidgetItem *item : picker->lvSend->selectedItems())
         names << item->text(0);
-    if (!confirm(tr("Add this scheduled message...") + QStringLiteral("\r\r") + m_msgFile +
+    if (!confirm(tr("Add this scheduled message?") + QStringLiteral("\r\r") + m_msgFile +
                  QStringLiteral("\r\r") + entrySummary(names)))
         return;
     m_mode = QStringLiteral("add");
@@ -1014,7 +1054,7 @@ void frmCorvidelSchedule::cmdSchAdd_Click()
 void frmCorvidelSchedule::cmdSchUpdate_Click()
 {
     const QList<QTreeWidgetItem *> to = picker->lvSend->selectedItems();
-    if (!confirm(tr("Update this scheduled message...") + QStringLiteral("\r\r") + m_msgFile +
+    if (!confirm(tr("Update this scheduled message?") + QStringLiteral("\r\r") + m_msgFile +
                  QStringLiteral("\r\r") +
                  entrySummary(to.isEmpty() ? QStringList() : QStringList{to.first()->text(0)})))
         return;
@@ -1051,13 +1091,8 @@ void frmCorvidelSchedule::cmdSchUpdate_Click()
         rec.Number = SchRec::recordNumber(m_recNo);
         for (int i = 0; i < lvSchedule->topLevelItemCount(); ++i) {
             QTreeWidgetItem *item = lvSchedule->topLevelItem(i);
-            if (item->data(0, TagRole).toInt() == m_recNo) {
-                const QString fields[] = {rec.Schedule, rec.Date, rec.Day,    rec.Time,
-                                          rec.SentBy,   rec.Type, rec.SendTo, rec.MsgFile};
-                for (int c = 0; c < 8; ++c)
-                    item->setText(c, fields[c]);
-                markRow(item);
-            }
+            if (item->data(0, TagRole).toInt() == m_recNo)
+                showRecord(item, rec);
         }
         notifyIfDueNow({rec});
     }
@@ -1068,8 +1103,8 @@ void frmCorvidelSchedule::cmdSchUpdate_Click()
 void frmCorvidelSchedule::cmdSchDelete_Click()
 {
     const QString text = m_selectedCount == 1
-                             ? tr("Delete this scheduled message...") + QStringLiteral("\r\r") + m_msgFile
-                             : tr("Delete these scheduled messages...");
+                             ? tr("Delete this scheduled message?") + QStringLiteral("\r\r") + m_msgFile
+                             : tr("Delete these scheduled messages?");
 
     if (confirm(text)) {
         m_mode = QStringLiteral("del");

@@ -107,6 +107,8 @@ private:
     void SchRecLst();
     void SchRecDsp();
     void addScheduleRow(const struct SchRec &rec, int recNo);
+    // Fills a row of lvSchedule from a record, its date and time as the session writes them.
+    void showRecord(QTreeWidgetItem *item, const struct SchRec &rec) const;
     // Why the file cannot be delivered, or that it is an instant message file; empty when fine.
     QString problemOf(const QString &file) const;
     void markRow(QTreeWidgetItem *item, int column = 7) const;

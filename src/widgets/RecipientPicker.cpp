@@ -94,6 +94,10 @@ void addRow(QTreeWidget &list, const QString &text, const QString &desc, const Q
 {
     auto *item = new RecipientItem(QStringList{text, desc});
     item->setData(0, RecipientPicker::TagRole, tag);
+    // Where a column is too narrow for a name, its tip holds it whole.
+    item->setToolTip(0, text);
+    if (!desc.isEmpty())
+        item->setToolTip(1, desc);
     list.addTopLevelItem(item);
 }
 
@@ -151,10 +155,12 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
     lvSend->setObjectName(QStringLiteral("lvSend"));
     txtFind->setObjectName(QStringLiteral("txtFind"));
     lvSend->setAccessibleName(tr("Recipients"));
-    lvSend->setAccessibleDescription(tr("The groups or logins to send to; the selected rows receive the message"));
+    lvSend->setAccessibleDescription(
+        tr("The groups or logins to send to; the selected rows receive the message"));
     txtFind->setAccessibleName(tr("Find recipient"));
     txtFind->setPlaceholderText(tr("Find a name"));
-    txtFind->setAccessibleDescription(tr("Selects the first name in the list that starts with what is typed"));
+    txtFind->setAccessibleDescription(
+        tr("Selects the first name in the list that starts with what is typed"));
 
     lvSend->setRootIsDecorated(false);
     lvSend->setUniformRowHeights(true);
@@ -167,6 +173,9 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
     lvSend->header()->setSectionsClickable(true);
     lvSend->header()->setSortIndicatorShown(false);
     lvSend->header()->setStretchLastSection(true);
+    // No column has a caption before a list is chosen: no header rather than Qt's "1".
+    lvSend->setHeaderHidden(true);
+    lvSend->setMinimumWidth(modGeneral::twipsToPixels(ListWidthTwips, modGeneral::twipsPerPixel(this).x));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -209,6 +218,23 @@ RecipientPicker::RecipientPicker(Station &station, Variant variant, QWidget *par
     connect(lvSend->header(), &QHeaderView::sectionClicked, this, [this](int c) { lvSend_ColumnClick(c); });
 }
 
+void RecipientPicker::fitNameColumn()
+{
+    const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
+    const int classic = modGeneral::twipsToPixels(NameColumnTwips, tpp.x);
+    // Names whole where the list has room for them; the description column takes the rest.
+    lvSend->resizeColumnToContents(0);
+    const int room = lvSend->viewport()->width() - modGeneral::twipsToPixels(DescColumnTwips, tpp.x) / 2;
+    lvSend->setColumnWidth(0, qMax(classic, qMin(lvSend->columnWidth(0), qMax(classic, room))));
+}
+
+void RecipientPicker::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!lvSend->isHeaderHidden())
+        fitNameColumn();
+}
+
 QString RecipientPicker::rowTag(int row, const QTreeWidget &list)
 {
     const QTreeWidgetItem *item = list.topLevelItem(row);
@@ -248,9 +274,9 @@ void RecipientPicker::optSndType_Click(int Index)
     lvSend->clear();
     lvSend->setColumnCount(2);
     const modGeneral::TwipsPerPixel tpp = modGeneral::twipsPerPixel(this);
-    lvSend->setFixedWidth(modGeneral::twipsToPixels(ListWidthTwips, tpp.x));
-    lvSend->setColumnWidth(0, modGeneral::twipsToPixels(NameColumnTwips, tpp.x));
-    lvSend->setColumnWidth(1, modGeneral::twipsToPixels(DescColumnTwips, tpp.x));
+    // The list takes the width its window gives it, never less than the classic one.
+    lvSend->setMinimumWidth(modGeneral::twipsToPixels(ListWidthTwips, tpp.x));
+    lvSend->setHeaderHidden(false);
 
     if (Index == 0) {
         lvSend->setHeaderLabels({tr("Group"), QString()});
@@ -269,6 +295,8 @@ void RecipientPicker::optSndType_Click(int Index)
         modCorvidel::ShowUsers(st, *lvSend);
     if (m_variant != Variant::SendDialog)
         st.gsMsgCmd = commandFor(Index);
+
+    fitNameColumn();
 
     m_sortColumn = 0;
     m_sortOrder = Qt::AscendingOrder;

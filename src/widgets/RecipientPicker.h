@@ -84,9 +84,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setButtonEnabled(QPushButton *button, bool on);
+    // The name column as wide as its longest name, as far as the list has room.
+    void fitNameColumn();
     QString commandFor(int Index) const;
 
     Station &st;

@@ -3,6 +3,7 @@
 #include "platform/ErrorReport.h"
 #include "settings/Station.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -179,6 +180,25 @@ void SetLockWindow(WindowLock &lock, QWidget *w, bool on)
         lock.lock(w);
     else
         lock.unlock();
+}
+
+void keepTitleWhole(QWidget *window)
+{
+    // An icon and three buttons beside the title, at the sizes desktops draw them.
+    constexpr int TitleBarChrome = 96;
+    QString title = window->windowTitle();
+    const QString name = QGuiApplication::applicationDisplayName();
+    if (!name.isEmpty() && !title.endsWith(name))
+        title += (title.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + name;
+    const int needed = window->fontMetrics().horizontalAdvance(title) + TitleBarChrome;
+    auto *box = qobject_cast<QBoxLayout *>(window->layout());
+    if (box && (box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop)) {
+        // A strut holds also where the layout fixes the window's size.
+        const QMargins m = box->contentsMargins();
+        box->addStrut(needed - m.left() - m.right());
+    } else {
+        window->setMinimumWidth(qMax(window->minimumWidth(), needed));
+    }
 }
 
 } // namespace corvidel::modGeneral

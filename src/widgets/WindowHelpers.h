@@ -77,4 +77,9 @@ void SetFormTopMost(QWidget *w, bool on);
 // first, and releasing resumes whichever window is locked.
 void SetLockWindow(WindowLock &lock, QWidget *w, bool on);
 
+// Makes the window wide enough for its title as the desktop shows it (Qt adds the program's
+// name) beside the title bar's icon and buttons, so that the title is never cut off. Call
+// once the window has its title and its layout.
+void keepTitleWhole(QWidget *window);
+
 } // namespace corvidel::modGeneral

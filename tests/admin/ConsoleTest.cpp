@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -53,7 +54,7 @@ TEST_F(Console, OpensOnTheProfilePageWithAnEmptyEditorAndDropsTheMessageBeingWri
     station->st.gsMsgCmd = QStringLiteral("usr");
     station->st.gbUsrUpdate = false;
     const bool opened = withConsole([&](frmCorvidelSystem &c) {
-        EXPECT_EQ(c.windowTitle(), QStringLiteral("Corvidel - System Configuration"));
+        EXPECT_EQ(c.windowTitle(), QStringLiteral("System Configuration"));
         ASSERT_EQ(c.TabStrip->count(), 4);
         EXPECT_EQ(c.TabStrip->tabText(0), QStringLiteral("Global Co&nfiguration"));
         EXPECT_EQ(c.TabStrip->tabText(1), QStringLiteral("&Group Definitions"));
@@ -85,6 +86,151 @@ TEST_F(Console, OpensOnTheProfilePageWithAnEmptyEditorAndDropsTheMessageBeingWri
     });
     EXPECT_TRUE(opened);
     EXPECT_TRUE(station->st.gbUsrUpdate);
+}
+
+TEST(ConsoleRules, AProfilesGroupsAndAGroupsMembersAreReadFromTheMembershipFlags)
+{
+    QStringList names(32);
+    names[0] = QStringLiteral("All Users");
+    names[1] = QStringLiteral("Staff");
+    names[31] = QStringLiteral("Last");
+    const QString all32 = QString(32, u'x');
+    struct Case
+    {
+        const char *membership;
+        QStringList groups;
+    } cases[] = {
+        {"xoooooooooooooooooooooooooooooooo", {QStringLiteral("All Users")}},
+        {"xx", {QStringLiteral("All Users"), QStringLiteral("Staff")}},
+        // A flag for an unnamed group names nothing; a short or empty string names what it holds.
+        {"oox", {}},
+        {"", {}},
+        {"XX", {}}, // only a lower-case "x" is a member, as every station reads it
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.membership);
+        EXPECT_EQ(console::groupNamesOf(names, QString::fromLatin1(c.membership)), c.groups);
+    }
+    EXPECT_EQ(console::groupNamesOf(names, all32),
+              (QStringList{QStringLiteral("All Users"), QStringLiteral("Staff"), QStringLiteral("Last")}));
+
+    auto profile = [](const char *login, const char *membership) {
+        UsrRecEntry e;
+        e.login = QString::fromLatin1(login);
+        e.groups = QString::fromLatin1(membership);
+        return e;
+    };
+    const QList<UsrRecEntry> profiles{profile("dora", "x"), profile("Bob", "xoxo"), profile("ann", "xx"),
+                                      profile("zed", QString(32, u'x').toLatin1().constData()),
+                                      profile("Amy", "")};
+    struct Group
+    {
+        int grpNo;
+        QStringList members;
+    } groups[] = {
+        {1, {QStringLiteral("ann"), QStringLiteral("Bob"), QStringLiteral("dora"), QStringLiteral("zed")}},
+        {2, {QStringLiteral("ann"), QStringLiteral("zed")}},
+        {3, {QStringLiteral("Bob"), QStringLiteral("zed")}},
+        {32, {QStringLiteral("zed")}},
+        {0, {}},
+        {33, {}},
+    };
+    for (const Group &g : groups) {
+        SCOPED_TRACE(g.grpNo);
+        EXPECT_EQ(console::membersOf(profiles, g.grpNo), g.members);
+    }
+
+    EXPECT_EQ(console::modeText(QStringLiteral("a")), QStringLiteral("Admin"));
+    EXPECT_EQ(console::modeText(QStringLiteral("c")), QStringLiteral("Client"));
+    EXPECT_EQ(console::modeText(QStringLiteral("?")), QStringLiteral("?"));
+}
+
+TEST_F(Console, TheProfileListShowsModeAndGroupsAndAGroupListsItsMembers)
+{
+    struct Row
+    {
+        const char *login;
+        const char *mode;
+        const char *groups;
+    };
+    const Row rows[] = {{"ann", "Admin", "All Users, Staff"},
+                        {"Bob", "Client", "All Users, Sales"},
+                        {"dora", "Client", "All Users"}};
+    struct Members
+    {
+        int grpNo;
+        const char *members;
+    };
+    const Members members[] = {
+        {1, "ann, Bob, dora"}, {2, "ann"}, {3, "Bob"}, {7, "No profile is in this group."}};
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        EXPECT_EQ(c.lvUsr->headerItem()->text(2), QStringLiteral("Mode"));
+        EXPECT_EQ(c.lvUsr->headerItem()->text(3), QStringLiteral("Groups"));
+        ASSERT_EQ(c.lvUsr->topLevelItemCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(rows[i].login);
+            const QTreeWidgetItem *item = c.lvUsr->topLevelItem(i);
+            EXPECT_EQ(item->text(0), QString::fromLatin1(rows[i].login));
+            EXPECT_EQ(item->text(2), QString::fromLatin1(rows[i].mode));
+            EXPECT_EQ(item->text(3), QString::fromLatin1(rows[i].groups));
+            EXPECT_EQ(item->toolTip(3), QString::fromLatin1(rows[i].groups));
+        }
+
+        auto *choice = c.findChild<QComboBox *>(QStringLiteral("comGrpMembers"));
+        auto *listed = c.findChild<QLabel *>(QStringLiteral("lblGrpMembers"));
+        ASSERT_TRUE(choice && listed);
+        c.TabStrip->setCurrentWidget(c.fraGlobalGroups);
+        for (const Members &m : members) {
+            SCOPED_TRACE(m.grpNo);
+            choice->setCurrentIndex(choice->findData(m.grpNo));
+            EXPECT_EQ(listed->text(), QString::fromLatin1(m.members));
+        }
+        // The name with the focus chooses its group.
+        c.txtGrp[3]->setFocus();
+        ASSERT_TRUE(waitFor([&] { return c.txtGrp[3]->hasFocus(); }));
+        EXPECT_EQ(choice->currentData().toInt(), 3);
+        EXPECT_EQ(listed->text(), QStringLiteral("Bob"));
+
+        // dora joins Staff: her row and Staff's members say so, the file keeps its own form.
+        c.TabStrip->setCurrentWidget(c.fraUsrSetup);
+        display(c, QStringLiteral("dora"));
+        c.lvUsrGrpAvail->clearSelection();
+        for (int i = 0; i < c.lvUsrGrpAvail->topLevelItemCount(); ++i) {
+            if (c.lvUsrGrpAvail->topLevelItem(i)->text(0) == QStringLiteral("02 - Staff"))
+                c.lvUsrGrpAvail->topLevelItem(i)->setSelected(true);
+        }
+        c.lvUsrGrpAvail->setFocus();
+        ASSERT_TRUE(waitFor([&] { return c.moveDirection() == 1; }));
+        c.cmdMovUsrGrp->click();
+        c.cmdUsrUpdate->click();
+        EXPECT_EQ(c.lvUsr->topLevelItem(2)->text(3), QStringLiteral("All Users, Staff"));
+        c.TabStrip->setCurrentWidget(c.fraGlobalGroups);
+        choice->setCurrentIndex(choice->findData(2));
+        EXPECT_EQ(listed->text(), QStringLiteral("ann, dora"));
+    });
+    EXPECT_EQ(usrBytes().mid(2 * 147, 147), usrAdded("003", "dora", "xxoooooooooooooo"));
+}
+
+TEST_F(Console, TheMoveButtonHasItsCaptionAndArrowFromTheStartAndKeepsItsPlace)
+{
+    withConsole([&](frmCorvidelSystem &c) {
+        ASSERT_TRUE(waitFor([&] { return c.cmdMovUsrGrp->isVisible(); }));
+        EXPECT_EQ(c.cmdMovUsrGrp->text(), QStringLiteral("Move"));
+        EXPECT_FALSE(c.cmdMovUsrGrp->icon().isNull());
+        const QRect before = c.cmdMovUsrGrp->geometry();
+        const QRect members = c.lvUsrGrpMember->geometry();
+        display(c, QStringLiteral("ann"));
+        for (QTreeWidget *list : {c.lvUsrGrpAvail, c.lvUsrGrpMember, c.lvUsrGrpAvail}) {
+            const QPoint row = list->visualItemRect(list->topLevelItem(0)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row);
+            QApplication::processEvents();
+            EXPECT_EQ(c.cmdMovUsrGrp->geometry(), before);
+            EXPECT_EQ(c.lvUsrGrpMember->geometry(), members);
+            EXPECT_FALSE(c.cmdMovUsrGrp->icon().isNull());
+            EXPECT_EQ(c.cmdMovUsrGrp->text(), QStringLiteral("Move"));
+        }
+    });
 }
 
 TEST_F(Console, WorkstationProfilesAreShownUnderComputerCaptions)
@@ -282,8 +428,9 @@ TEST_F(Console, ALoginAddedElsewhereWhileTheQuestionStandsIsNotAddedTwice)
         if (!shown.text.startsWith(QStringLiteral("Add this user profile")))
             return;
         int recNo = 0;
-        const UsrProfile other{QStringLiteral("c"), QStringLiteral("p"), QStringLiteral("y"), QStringLiteral("n"),
-                               QStringLiteral("eve"), QStringLiteral("Added elsewhere"), usrMembership({})};
+        const UsrProfile other{QStringLiteral("c"), QStringLiteral("p"),   QStringLiteral("y"),
+                               QStringLiteral("n"), QStringLiteral("eve"), QStringLiteral("Added elsewhere"),
+                               usrMembership({})};
         EXPECT_FALSE(corvidel::UsrRecAdd(usrPath(), other, recNo));
     });
     station->box.answerNext(Yes);
@@ -316,7 +463,7 @@ TEST_F(Console, AddWithNoGroupsWritesMembershipOfGroupOneOnlyAndTellsTheStation)
         c.txtDesc->setText(QStringLiteral("Desc of eve"));
         c.cmdUsrAdd->click();
         ASSERT_EQ(station->box.shown().size(), 1);
-        EXPECT_EQ(station->box.shown()[0].text, QStringLiteral("Add this user profile...\r\r eve "));
+        EXPECT_EQ(station->box.shown()[0].text, QStringLiteral("Add this user profile?\r\r eve "));
         EXPECT_EQ(station->box.shown()[0].ownIcon, 1);
         EXPECT_EQ(station->box.shown()[0].buttons[0], QStringLiteral("&No"));
         EXPECT_EQ(station->box.shown()[0].buttons[1], QStringLiteral("&Yes"));
@@ -337,7 +484,7 @@ TEST_F(Console, DeleteFreesTheRecordAndTheNextAddReusesIt)
         display(c, QStringLiteral("Bob"));
         EXPECT_TRUE(c.cmdUsrDelete->isEnabled());
         c.cmdUsrDelete->click();
-        EXPECT_EQ(station->box.shown().last().text, QStringLiteral("Delete this user profile...\r\rBob"));
+        EXPECT_EQ(station->box.shown().last().text, QStringLiteral("Delete this user profile?\r\rBob"));
         EXPECT_EQ(rowTexts(c.lvUsr), (QStringList{"ann", "dora"}));
         EXPECT_EQ(c.lblUsrRecCnt->text(), QStringLiteral("Total Profiles - 2"));
         EXPECT_EQ(usrBytes().mid(147, 147), usrFree("002"));
@@ -370,13 +517,13 @@ TEST_F(Console, UpdateKeepsTheUsersOwnPreferencesAndWritesTheEditedGroups)
         EXPECT_EQ(rowTexts(c.lvUsrGrpMember), (QStringList{"01 - All Users", "02 - Staff", "03 - Sales"}));
         c.lvUsrGrpMember->setFocus();
         EXPECT_EQ(c.moveDirection(), 0);
-        EXPECT_TRUE(c.cmdMovUsrGrp->icon().isNull()) << "no picture once the list lost the focus";
+        EXPECT_FALSE(c.cmdMovUsrGrp->icon().isNull()) << "the arrow stays once the list lost the focus";
         c.lvUsrGrpMember->topLevelItem(1)->setSelected(true);
         c.cmdMovUsrGrp->click();
         EXPECT_EQ(rowTexts(c.lvUsrGrpAvail), (QStringList{"02 - Staff", "07 - Ops"}));
         c.optUsrNotify[0]->click();
         c.cmdUsrUpdate->click();
-        EXPECT_EQ(station->box.shown().last().text, QStringLiteral("Update this user profile...\r\rann"));
+        EXPECT_EQ(station->box.shown().last().text, QStringLiteral("Update this user profile?\r\rann"));
     });
     EXPECT_EQ(usrBytes().left(147), usrRecord({.Id = "001",
                                                .Mode = "a",
@@ -634,7 +781,7 @@ TEST_F(Console, GroupNamesUpdateRewritesOnlyTheChangedRecords)
         c.txtGrp[5]->setText(QStringLiteral("Night Shift  "));
         EXPECT_TRUE(c.cmdGroupUpdate->isEnabled());
         c.cmdGroupUpdate->click();
-        EXPECT_EQ(station->box.shown().last().text, QStringLiteral("Update global groups..."));
+        EXPECT_EQ(station->box.shown().last().text, QStringLiteral("Update global groups?"));
         EXPECT_FALSE(c.cmdGroupUpdate->isEnabled());
         EXPECT_EQ(c.txtGrp[5]->text(), QStringLiteral("Night Shift"));
         EXPECT_TRUE(rowTexts(c.lvUsrGrpAvail).contains(QStringLiteral("05 - Night Shift")));

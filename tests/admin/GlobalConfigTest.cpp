@@ -225,7 +225,7 @@ TEST_F(GlobalConfig, ComputerNameAsProfileTypeChangesTheListsHeadersAndNotItsRow
         c.optDefUsrMode[0]->click();
         c.cmdGlobalUpdate->click();
         ASSERT_EQ(station->box.shown().size(), 1);
-        EXPECT_EQ(station->box.shown()[0].text, QStringLiteral("Update global system configuration..."));
+        EXPECT_EQ(station->box.shown()[0].text, QStringLiteral("Update global system configuration?"));
         EXPECT_EQ(c.lvUsr->headerItem()->text(0), QStringLiteral("Computer"));
         EXPECT_EQ(c.lvUsr->headerItem()->text(1), QStringLiteral("Description"));
         EXPECT_EQ(c.lblUsr->text(), QStringLiteral("Computer"));

@@ -118,7 +118,7 @@ TEST(LanControlRules, TheQuestionNamesUpToFiveTargetsAndCountsThemAll)
     rows.append({QStringLiteral("hal"), 0, false});
     EXPECT_EQ(console::confirmationText(QStringLiteral("Force Reboot"), QStringLiteral("ctu"), rows),
               QStringLiteral(
-                  "Perform the function...\r\rForce Reboot\r\rStations: 7 (ann, bob, chen, dora, emil and 2 "
+                  "Perform the function?\r\rForce Reboot\r\rStations: 7 (ann, bob, chen, dora, emil and 2 "
                   "more)"));
     EXPECT_EQ(console::sentText(6, true, 1),
               QStringLiteral("Control datagrams sent: 6, signed with this station's "
@@ -130,6 +130,9 @@ TEST_F(LanControl, OnlyTheAccessCodeExactlyAsSetUnlocksThePage)
     withConsole([&](frmCorvidelSystem &c) {
         c.TabStrip->setCurrentWidget(c.fraControl);
         EXPECT_TRUE(c.optControl[0]->isChecked());
+        // Locked, no list is chosen: the list shows no header, not Qt's column number.
+        EXPECT_TRUE(c.lvSend->isHeaderHidden() || c.lvSend->headerItem()->text(0) != QStringLiteral("1"));
+        EXPECT_TRUE(c.lvSend->isHeaderHidden());
         // No talking character on this station: its action is not offered.
         EXPECT_TRUE(c.optControl[7]->isHidden());
         // Pasted whole: typed, a trailing blank would pass the code on its way.
@@ -152,6 +155,10 @@ TEST_F(LanControl, OnlyTheAccessCodeExactlyAsSetUnlocksThePage)
         EXPECT_TRUE(c.chkInclude->isEnabled());
         EXPECT_TRUE(c.picker->optSndType[1]->isChecked());
         EXPECT_EQ(c.lvSend->topLevelItemCount(), 3);
+        EXPECT_FALSE(c.lvSend->isHeaderHidden());
+        EXPECT_EQ(c.lvSend->headerItem()->text(0), QStringLiteral("Login"));
+        // The list takes the room of its column: as wide as the find box above it.
+        EXPECT_EQ(c.lvSend->width(), c.txtControlFind->width());
         EXPECT_EQ(c.focusWidget(), c.txtControlFind);
         EXPECT_FALSE(c.cmdSend->isEnabled());
         EXPECT_FALSE(c.comRunApp->isEnabled());
@@ -185,7 +192,7 @@ TEST_F(LanControl, AMessageBoxGoesToTheSelectedRowsInListOrderSigned)
         ASSERT_EQ(station->box.shown().size(), 2);
         EXPECT_EQ(station->box.shown()[0].text,
                   QStringLiteral(
-                      "Perform the function...\r\rSend Dialog Message Box\r\rStations: 3 (ann, dora, fay)"));
+                      "Perform the function?\r\rSend Dialog Message Box\r\rStations: 3 (ann, dora, fay)"));
         EXPECT_EQ(station->box.shown()[0].ownIcon, 1);
         EXPECT_EQ(station->box.shown()[1].text,
                   QStringLiteral("Control datagrams sent: 3, signed with this station's key."));
@@ -428,9 +435,8 @@ TEST_F(LanControlCarriedOut, TheSenderKnowsItsOwnCommandWhereverItsRowStands)
         station->box.clear();
         c.cmdSend->click();
         ASSERT_EQ(station->box.shown().size(), 2);
-        EXPECT_EQ(station->box.shown()[0].text,
-                  QStringLiteral("Perform the function...\r\rSend Dialog Message "
-                                 "Box\r\rStations: 3 (abe, ann, Bob)"));
+        EXPECT_EQ(station->box.shown()[0].text, QStringLiteral("Perform the function?\r\rSend Dialog Message "
+                                                               "Box\r\rStations: 3 (abe, ann, Bob)"));
         EXPECT_EQ(station->box.shown()[1].text,
                   QStringLiteral("Control datagrams sent: 3, signed with this station's key."));
         ASSERT_TRUE(waitFor([&] { return !systemMessages(*bob).isEmpty(); }, 3000));

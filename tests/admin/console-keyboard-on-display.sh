@@ -66,7 +66,7 @@ xdo key ctrl+alt+s
 prompt=$(waitfor '^System Password$')
 [ -n "$prompt" ] || fail "Ctrl+Alt+S showed no password prompt"
 xdo key Return
-console=$(waitfor '^Corvidel - System Configuration$')
+console=$(waitfor '^System Configuration$')
 [ -n "$console" ] || fail "Enter with no password stored did not open the console"
 sleep 0.5
 # The focus is in the find box: Tab to the list, Tab to the login box.
@@ -90,7 +90,7 @@ xdo key Escape
 console_up() {
   local w
   for w in $(xdo search --onlyvisible --pid $pid --name . 2>/dev/null); do
-    case "$(xdo getwindowname "$w")" in "Corvidel - System Configuration"*) return 0 ;; esac
+    case "$(xdo getwindowname "$w")" in "System Configuration"*) return 0 ;; esac
   done
   return 1
 }

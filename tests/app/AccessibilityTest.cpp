@@ -5,17 +5,18 @@
 #include "WindowChecks.h"
 
 #include "admin/frmCorvidelSystem.h"
-#include "app/StationTray.h"
-#include "directory/UsrFile.h"
-#include "platform/Signing.h"
-#include "protocol/Endpoint.h"
 #include "app/MessageStore.h"
+#include "app/SentMessagesWindow.h"
+#include "app/StationTray.h"
 #include "dialogs/frmCorvidelAbout.h"
 #include "dialogs/frmCorvidelOpenFile.h"
 #include "dialogs/frmCorvidelPassword.h"
 #include "dialogs/frmCorvidelSaveFile.h"
 #include "dialogs/frmCorvidelSelColor.h"
 #include "dialogs/frmCorvidelUsrDefaults.h"
+#include "directory/UsrFile.h"
+#include "platform/Signing.h"
+#include "protocol/Endpoint.h"
 #include "recipients/frmCorvidelSndMsg.h"
 #include "schedule/frmCorvidelCalendar.h"
 #include "schedule/frmCorvidelSchedule.h"
@@ -25,10 +26,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -76,8 +78,13 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasOne)
         EXPECT_EQ(unnamed(about), "");
     }
     {
-        MsgBoxBlock b{QStringLiteral("screen"),     msgicon::Question, QStringLiteral("Delete the selected message?"),
-                      QStringLiteral("&No"),       QStringLiteral("&Yes"), QStringLiteral("&Cancel"), 0};
+        MsgBoxBlock b{QStringLiteral("screen"),
+                      msgicon::Question,
+                      QStringLiteral("Delete the selected message?"),
+                      QStringLiteral("&No"),
+                      QStringLiteral("&Yes"),
+                      QStringLiteral("&Cancel"),
+                      0};
         frmCorvidelMsgBox box(b, {}, &s.st);
         EXPECT_EQ(unnamed(box), "");
         box.cmdMsgBox_Click(1);
@@ -132,8 +139,136 @@ TEST(AccessibleNames, EveryControlOfEveryWindowHasOne)
 
 namespace {
 
+// The title the desktop shows: Qt adds " — " and the display name unless the title already ends
+// with it.
+QString shownTitle(const QWidget &window)
+{
+    const QString name = QGuiApplication::applicationDisplayName();
+    const QString title = window.windowTitle();
+    if (name.isEmpty() || title.endsWith(name))
+        return title.isEmpty() ? name : title;
+    return title.isEmpty() ? name : title + QStringLiteral(" \u2014 ") + name;
+}
+
+// What is wrong with a window's title: the program named twice, or more title than the window
+// is wide (a title bar also holds an icon and three buttons). A window whose width is fixed in
+// twips (`fixedWidth`) is checked for the name only.
+std::string titleFault(QWidget &window, bool fixedWidth = false)
+{
+    window.show();
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
+    const QString title = shownTitle(window);
+    std::string fault;
+    if (title.count(QStringLiteral("Corvidel")) != 1)
+        fault += "names the program " + std::to_string(title.count(QStringLiteral("Corvidel"))) + " times; ";
+    const int needed = window.fontMetrics().horizontalAdvance(title) + 4 * 24;
+    if (!fixedWidth && needed > window.frameGeometry().width())
+        fault += "cut off: " + std::to_string(needed) + " > " +
+                 std::to_string(window.frameGeometry().width()) + "; ";
+    return fault.empty() ? std::string()
+                         : window.objectName().toStdString() + " \"" + title.toStdString() + "\": " + fault;
+}
+
+// The program's display name for one test, as the station sets it.
+class DisplayName
+{
+public:
+    DisplayName() { QGuiApplication::setApplicationDisplayName(QStringLiteral("Corvidel")); }
+    ~DisplayName() { QGuiApplication::setApplicationDisplayName(QString()); }
+};
+
+} // namespace
+
+TEST(WindowTitles, EachNamesTheProgramOnceAndIsNotCutOff)
+{
+    DisplayName displayName;
+    StationFolder folder;
+    folder.addProfile(QStringLiteral("dana"), QStringLiteral("a"));
+    StartedStation s(folder, QStringLiteral("dana"));
+    ASSERT_EQ(s.exitCode, 0);
+    s.st.unsignedNoticeShown = true;
+    s.window.PopUpForm();
+    EXPECT_EQ(titleFault(s.window), "");
+    s.window.rtfMsgOut->setPlainText(QStringLiteral("Hello"));
+    s.st.gbMsgUnsent = true;
+    {
+        frmCorvidelSndMsg send(s.st, *s.window.rtfMsgOut, s.window.fraOutMsg, &s.window);
+        EXPECT_EQ(titleFault(send), "");
+        send.reject();
+    }
+    {
+        frmCorvidelAbout about(s.st, &s.window);
+        EXPECT_EQ(titleFault(about), "");
+    }
+    {
+        MsgBoxBlock b{QStringLiteral("screen"),
+                      msgicon::Question,
+                      QStringLiteral("Delete the selected message?"),
+                      QStringLiteral("&No"),
+                      QStringLiteral("&Yes"),
+                      QString(),
+                      0};
+        frmCorvidelMsgBox box(b, {}, &s.st);
+        EXPECT_EQ(titleFault(box), "");
+        box.cmdMsgBox_Click(1);
+    }
+    {
+        frmCorvidelPassword password(s.st, &s.window, [] {});
+        EXPECT_EQ(titleFault(password), "");
+        password.reject();
+    }
+    {
+        // The open dialog keeps its two widths, the narrow one less than its title.
+        frmCorvidelOpenFile open(s.st, &s.window);
+        EXPECT_EQ(titleFault(open, true), "");
+        open.reject();
+    }
+    {
+        frmCorvidelSaveFile save(s.st, &s.window);
+        EXPECT_EQ(titleFault(save), "");
+        save.reject();
+    }
+    {
+        frmCorvidelSelColor colour(s.st, *s.window.rtfMsgOut, &s.window);
+        EXPECT_EQ(titleFault(colour), "");
+        colour.reject();
+    }
+    {
+        frmCorvidelUsrDefaults defaults(s.st, &s.window, nullptr, nullptr);
+        EXPECT_EQ(titleFault(defaults), "");
+        defaults.reject();
+    }
+    {
+        auto *console = new frmCorvidelSystem(s.st, s.window.winSock(), &s.window, nullptr, nullptr);
+        EXPECT_EQ(titleFault(*console), "");
+        console->hide();
+        delete console;
+    }
+    {
+        frmCorvidelSchedule schedule(s.st, s.window.winSock(), &s.window);
+        EXPECT_EQ(titleFault(schedule), "");
+        QWidget *next = schedule.cmdNextDeliveries_Click()->window();
+        EXPECT_EQ(titleFault(*next), "");
+        schedule.reject();
+    }
+    {
+        QLineEdit date;
+        frmCorvidelCalendar calendar(date, QDate(2026, 12, 12), &s.window);
+        EXPECT_EQ(titleFault(calendar), "");
+        calendar.reject();
+    }
+    {
+        SentMessagesWindow sent(QDir(folder.data()).filePath(QStringLiteral("sent.json")), &s.window);
+        EXPECT_EQ(titleFault(sent), "");
+        sent.reject();
+    }
+}
+
+namespace {
+
 // Ann's station, started with one message waiting in Messages.
-std::unique_ptr<LanStation> startedWithAMessage(const QString &mode, const QString &notify, bool trustsKeys = false)
+std::unique_ptr<LanStation> startedWithAMessage(const QString &mode, const QString &notify,
+                                                bool trustsKeys = false)
 {
     auto lan = std::make_unique<LanStation>(mode, notify);
     if (trustsKeys)
@@ -162,7 +297,8 @@ TEST(AccessibleRows, MessagesSayWhomTheyAreFromAndTheUnverifiedMarkInWords)
     lan->send(QStringLiteral("usr|ann|admin|20261212101010.rtf"));
     QTreeWidget *list = lan->window->lvMsg;
     ASSERT_EQ(list->topLevelItemCount(), 1);
-    EXPECT_TRUE(cellName(list, 0, 0).startsWith(QStringLiteral("Incoming Message from admin, "))) << cellName(list, 0, 0).toStdString();
+    EXPECT_TRUE(cellName(list, 0, 0).startsWith(QStringLiteral("Incoming Message from admin, ")))
+        << cellName(list, 0, 0).toStdString();
     EXPECT_EQ(cellName(list, 0, 1).toStdString(), "20261212101010.rtf");
     ASSERT_TRUE(list->topLevelItem(0)->data(2, MessageStore::UnverifiedRole).toBool());
     EXPECT_EQ(cellName(list, 0, 2).toStdString(), "admin, unverified sender");

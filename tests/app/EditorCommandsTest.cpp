@@ -835,10 +835,10 @@ TEST_F(EditorPrintTest, AsksForTheEditorLastFocusedAndPrintsOnYes)
         const char *message;
         bool printed;
     } rows[] = {
-        {true, "Hello printer", 2, "Print outgoing message...", true},
-        {false, "Incoming words", 2, "Print incoming message...", true},
-        {true, "Hello printer", 1, "Print outgoing message...", false},
-        {false, "Incoming words", 0, "Print incoming message...", false}, // closed without an answer
+        {true, "Hello printer", 2, "Print outgoing message?", true},
+        {false, "Incoming words", 2, "Print incoming message?", true},
+        {true, "Hello printer", 1, "Print outgoing message?", false},
+        {false, "Incoming words", 0, "Print incoming message?", false}, // closed without an answer
         {true, "", -1, "There is no outgoing message to print...", false},
         {false, "", -1, "There is no incoming message to print...", false},
     };

@@ -3,10 +3,12 @@
 
 #include "app/MessageStore.h"
 #include "TestSupport.h"
+#include "app/SentMessagesWindow.h"
 #include "platform/ScriptedMessageBox.h"
 #include "protocol/Endpoint.h"
 #include "protocol/ReceivedList.h"
 #include "protocol/Receiver.h"
+#include "protocol/SentMessages.h"
 #include "richtext/Rtf.h"
 
 #include <QDir>
@@ -135,7 +137,7 @@ TEST(MessageStore, WithShowRecentFalseTheOlderMessageStaysShownWhileTheCountGrow
     ASSERT_TRUE(sender.send(QStringLiteral("usr|PC07|Admin|") + fileNo(1)));
     ASSERT_TRUE(waitFor([&] { return handled == 2; }));
     EXPECT_EQ(form.shown(), QStringLiteral("first message"));
-    EXPECT_EQ(form.c.fraIncMsg->title(), QStringLiteral("Incoming Message from admin, 3/25/24 @ 2:05 pm"));
+    EXPECT_EQ(form.c.fraIncMsg->title(), QStringLiteral("Incoming Message from admin, 3/25/2024 @ 2:05 PM"));
     EXPECT_EQ(form.counter(), (Counter{QStringLiteral(" Message 1 of 1"), false, false, true}));
 
     ASSERT_TRUE(sender.send(QStringLiteral("usr|pc07|admin|") + fileNo(2)));
@@ -153,21 +155,30 @@ TEST(MessageStore, WithShowRecentFalseTheOlderMessageStaysShownWhileTheCountGrow
 
 TEST(MessageStore, CaptionNamesSenderDateAndTimeInTheStationsFormat)
 {
+    // The session's locale writes the date and the time; the site's format picks the clock.
     struct Row
     {
+        const char *locale;
         const char *stamp;
         const char *format;
         const char *caption;
     };
     const Row rows[] = {
-        {"20240325140509", "12hr", "Incoming Message from a&b, 3/25/24 @ 2:05 pm"},
-        {"20240102000000", "12hr", "Incoming Message from a&b, 1/2/24 @ 12:00 am"},
-        {"20241231125900", "12hr", "Incoming Message from a&b, 12/31/24 @ 12:59 pm"},
-        {"20240102090500", "24hr", "Incoming Message from a&b, 1/2/24 @ 09:05"},
-        {"20240102230500", "", "Incoming Message from a&b, 1/2/24 @ 23:05"},
+        {"C", "20240325140509", "12hr", "Incoming Message from a&b, 3/25/2024 @ 2:05 PM"},
+        {"C", "20240102000000", "12hr", "Incoming Message from a&b, 1/2/2024 @ 12:00 AM"},
+        {"C", "20241231125900", "12hr", "Incoming Message from a&b, 12/31/2024 @ 12:59 PM"},
+        {"C", "20240102090500", "24hr", "Incoming Message from a&b, 1/2/2024 @ 09:05"},
+        {"C", "20240102230500", "", "Incoming Message from a&b, 1/2/2024 @ 23:05"},
+        {"en_US", "20240325140509", "12hr", "Incoming Message from a&b, 3/25/2024 @ 2:05 PM"},
+        {"de_DE", "20240325140509", "24hr", "Incoming Message from a&b, 25.03.2024 @ 14:05"},
+        {"de_DE", "20240325140509", "12hr", "Incoming Message from a&b, 25.03.2024 @ 2:05 PM"},
+        {"en_GB", "20240102090500", "24hr", "Incoming Message from a&b, 02/01/2024 @ 09:05"},
+        // A stamp that is no time is shown as it stands.
+        {"de_DE", "2024x325140509", "24hr", "Incoming Message from a&b, 2024x325 @ 1405"},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.stamp);
+        SCOPED_TRACE(std::string(row.locale) + " " + row.stamp);
+        test::SessionLocale locale{QLocale(QString::fromLatin1(row.locale))};
         const MessageEntry entry{QString::fromLatin1(row.stamp), fileNo(1), QStringLiteral("a&b"), {}, {}};
         EXPECT_EQ(MessageStore::captionFor(entry, QString::fromLatin1(row.format)),
                   QString::fromLatin1(row.caption));
@@ -177,7 +188,7 @@ TEST(MessageStore, CaptionNamesSenderDateAndTimeInTheStationsFormat)
     form.writeMessage(fileNo(1), QStringLiteral("x"));
     form.store->addEntry({QStringLiteral("20240325140509"), fileNo(1), QStringLiteral("a&b"), {}, {}});
     form.store->LoadMsgFile();
-    EXPECT_EQ(form.c.fraIncMsg->title(), QStringLiteral("Incoming Message from a&&b, 3/25/24 @ 2:05 pm"));
+    EXPECT_EQ(form.c.fraIncMsg->title(), QStringLiteral("Incoming Message from a&&b, 3/25/2024 @ 2:05 PM"));
 }
 
 TEST(MessageStore, PreviousAndNextStopAtTheEnds)
@@ -319,6 +330,39 @@ TEST(MessageStore, OnlyRegularFilesInsideTheMessagesFolderAreOpened)
     }
 }
 
+TEST(SentMessagesWindow, ShowsWhenInTheSessionsLocaleAndKeepsTheFilesOwnForm)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sent-messages"));
+    const QDateTime sent(QDate(2024, 3, 5), QTime(15, 7, 9));
+    const QDateTime read(QDate(2024, 3, 6), QTime(8, 0, 1));
+    ASSERT_FALSE(
+        SentMessages::recordSent(path, QStringLiteral("20240305150709.rtf"), sent, {QStringLiteral("ann")}));
+    ASSERT_FALSE(SentMessages::update(path, [&](SentMessages &m) {
+        return m.noteReceipt(QStringLiteral("20240305150709.rtf"), QStringLiteral("ann"), read, true);
+    }));
+    const QByteArray file = test::readAll(path);
+    struct Row
+    {
+        const char *locale;
+        const char *sent;
+        const char *read;
+    } rows[] = {
+        {"de_DE", "05.03.2024 15:07:09", "Read 06.03.2024 08:00:01"},
+        {"en_US", "3/5/2024 3:07:09 PM", "Read 3/6/2024 8:00:01 AM"},
+    };
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.locale);
+        test::SessionLocale locale{QLocale(QString::fromLatin1(r.locale))};
+        SentMessagesWindow window(path);
+        ASSERT_EQ(window.lvSent->topLevelItemCount(), 1);
+        EXPECT_EQ(window.lvSent->topLevelItem(0)->text(1), QString::fromLatin1(r.sent));
+        EXPECT_EQ(window.lvSent->topLevelItem(0)->text(3), QString::fromLatin1(r.read));
+    }
+    EXPECT_EQ(test::readAll(path), file);
+    EXPECT_TRUE(file.contains(sent.toString(Qt::ISODate).toLatin1())) << file.toStdString();
+}
+
 TEST(MessageStore, AFileThatAppearsBetweenAttemptsIsShown)
 {
     StoreForm form;
@@ -359,7 +403,7 @@ TEST(MessageStore, ANewerLoadAbandonsTheAttemptsOfAnOlderOne)
     ASSERT_TRUE(waitFor([&] { return finished.count() > 2 && !form.store->isLoading(); }));
     ASSERT_EQ(finished.count(), 3); // entry 2 loaded on the way, then entry 3 ran out
     EXPECT_FALSE(finished.at(2).at(0).toBool());
-    EXPECT_EQ(form.c.fraIncMsg->title(), QStringLiteral("Incoming Message from third, 3/25/24 @ 2:05 pm"));
+    EXPECT_EQ(form.c.fraIncMsg->title(), QStringLiteral("Incoming Message from third, 3/25/2024 @ 2:05 PM"));
     EXPECT_EQ(form.shown(), kExpired);
 }
 

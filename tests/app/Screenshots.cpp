@@ -1,10 +1,12 @@
 // Pictures of the station for the README: an administrator station with a received message,
-// and the send dialog over it. Run by scripts/screenshots under Xvfb, so that the pictures
-// are the windows as they are built today, in the session's language (LANG=de_DE.UTF-8 for
-// the German windows).
+// the send dialog over it, and the console's profile page. Run by scripts/screenshots under Xvfb, so that the
+// pictures are the windows as they are built today, in the session's language (LANG=de_DE.UTF-8 for the
+// German windows).
 //   corvidel-screenshots FOLDER
 #include "StationWindow.h"
 #include "TestSupport.h"
+
+#include "admin/frmCorvidelSystem.h"
 
 #include "directory/GrpFile.h"
 #include "directory/UsrFile.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include <cstdio>
@@ -54,15 +57,18 @@ int main(int argc, char **argv)
                       QStringLiteral("xxx") + QString(29, 'o'));
     const struct
     {
-        const char *login, *desc;
-    } users[] = {
-        {"alice", "Alice Moreau (Sales)"}, {"bruno", "Bruno Salas (Sales)"}, {"chen", "Chen Wei (Support)"}};
+        const char *login, *desc, *groups;
+    } users[] = {{"alice", "Alice Moreau (Sales)", "xx"},
+                 {"bruno", "Bruno Salas (Sales)", "xx"},
+                 {"chen", "Chen Wei (Support)", "xox"}};
     int recNo = 1;
     for (const auto &u : users) {
         UsrRec rec = UsrRec::freeRecord(++recNo);
         rec.Login = QString::fromLatin1(u.login);
         rec.Desc = QString::fromLatin1(u.desc);
         rec.SndList = QStringLiteral("y");
+        rec.Mode = QStringLiteral("c");
+        rec.setGroups(QString::fromLatin1(u.groups));
         usrRecWrite(usrFilePath(folder.data()), recNo, rec);
     }
     const char *groups[] = {"All Users", "Sales", "Support"};
@@ -96,5 +102,17 @@ int main(int argc, char **argv)
     frmCorvidelSndMsg dialog(s.st, *w.rtfMsgOut, w.fraOutMsg, &w);
     dialog.show();
     waitFor([] { return false; }, 300);
-    return save(&dialog, out + QStringLiteral("/send-dialog.png")) ? 0 : 1;
+    if (!save(&dialog, out + QStringLiteral("/send-dialog.png")))
+        return 1;
+    dialog.reject();
+
+    s.st.unsignedNoticeShown = true;
+    auto *console = new frmCorvidelSystem(s.st, s.window.winSock(), &w, nullptr, nullptr);
+    console->show();
+    waitFor([] { return false; }, 300);
+    console->TabStrip->setCurrentWidget(console->fraUsrSetup);
+    const bool saved = save(console, out + QStringLiteral("/console.png"));
+    console->hide();
+    delete console;
+    return saved ? 0 : 1;
 }

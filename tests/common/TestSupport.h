@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -56,5 +57,18 @@ private:
 
 // The same watchdog under the name some tests know it by.
 using HangWatchdog = Watchdog;
+
+// The session's locale for one test, as QLocale() gives it; the one before comes back after.
+class SessionLocale
+{
+public:
+    explicit SessionLocale(const QLocale &locale) { QLocale::setDefault(locale); }
+    ~SessionLocale() { QLocale::setDefault(m_before); }
+    SessionLocale(const SessionLocale &) = delete;
+    SessionLocale &operator=(const SessionLocale &) = delete;
+
+private:
+    QLocale m_before;
+};
 
 } // namespace corvidel::test

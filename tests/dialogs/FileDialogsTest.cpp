@@ -128,7 +128,7 @@ TEST_F(OpenFile, PreviewWidensTheDialogAndDeletingThePreviewedFileEmptiesIt)
     box.answerNext(1);
     QTest::mouseClick(dialog.cmdDelete, Qt::LeftButton);
     ASSERT_EQ(box.shown().size(), 1);
-    EXPECT_EQ(box.shown()[0].text, QStringLiteral("Delete this file...\r\rminutes.rtf"));
+    EXPECT_EQ(box.shown()[0].text, QStringLiteral("Delete this file?\r\rminutes.rtf"));
     EXPECT_EQ(box.shown()[0].owner, QStringLiteral("openfile"));
     EXPECT_EQ(box.shown()[0].buttons[0], QStringLiteral("&No"));
     EXPECT_EQ(box.shown()[0].buttons[1], QStringLiteral("&Yes"));
@@ -220,7 +220,7 @@ TEST_F(OpenFile, ANameThatIsNotUtf8IsListedWithAMarkAndOpensAndDeletesItsOwnFile
     box.answerNext(2);
     QTest::mouseClick(dialog.cmdDelete, Qt::LeftButton);
     ASSERT_EQ(box.shown().size(), 1);
-    EXPECT_EQ(box.shown()[0].text, QStringLiteral("Delete this file...\r\r") + marked);
+    EXPECT_EQ(box.shown()[0].text, QStringLiteral("Delete this file?\r\r") + marked);
     EXPECT_NE(::access(raw.constData(), F_OK), 0) << "the file of the Latin-1 name is gone";
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("café.rtf"))));
     EXPECT_EQ(listed(dialog.filMsgFile), QStringList{"café.rtf"});
@@ -345,9 +345,9 @@ TEST_F(SaveFile, NamesNoDatagramCanCarryAreRefusedWithAMessage)
 {
     // "|" splits a datagram; blanks at the ends are trimmed by receivers; the others have no
     // Windows-1252 byte.
-    for (const QString &typed : {QStringLiteral("fire|drill"), QStringLiteral(" drill"),
-                                 QStringLiteral("\u0141\u00F3d\u017A"), QStringLiteral("\u706B\u707E"),
-                                 QString(125, QLatin1Char('a'))}) {
+    for (const QString &typed :
+         {QStringLiteral("fire|drill"), QStringLiteral(" drill"), QStringLiteral("\u0141\u00F3d\u017A"),
+          QStringLiteral("\u706B\u707E"), QString(125, QLatin1Char('a'))}) {
         SCOPED_TRACE(typed.toStdString());
         st.gsMsgFile = QStringLiteral("earlier.rtf");
         box.clear();
@@ -356,8 +356,9 @@ TEST_F(SaveFile, NamesNoDatagramCanCarryAreRefusedWithAMessage)
         dialog.txtFileName->setText(typed);
         QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
         ASSERT_EQ(box.shown().size(), 1);
-        EXPECT_EQ(box.shown()[0].text, QStringLiteral("A message file name cannot contain \"|\", blanks at its "
-                                                      "start or end, or characters other stations cannot read..."));
+        EXPECT_EQ(box.shown()[0].text,
+                  QStringLiteral("A message file name cannot contain \"|\", blanks at its "
+                                 "start or end, or characters other stations cannot read..."));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(st.gsMsgFile, QStringLiteral("earlier.rtf"));
     }
@@ -384,7 +385,7 @@ TEST_F(SaveFile, AnExistingFileIsReplacedOnlyOnYesAndASentOneNever)
     box.answerNext(1);
     QTest::mouseClick(dialog.cmdSave, Qt::LeftButton);
     ASSERT_EQ(box.shown().size(), 1);
-    EXPECT_EQ(box.shown()[0].text, QStringLiteral("Replace this file...\r\rminutes.rtf"));
+    EXPECT_EQ(box.shown()[0].text, QStringLiteral("Replace this file?\r\rminutes.rtf"));
     EXPECT_EQ(box.shown()[0].buttons[1], QStringLiteral("&Yes"));
     EXPECT_TRUE(dialog.isVisible());
 

@@ -445,10 +445,11 @@ TEST_F(UsrFileTest, SendListShowsOnlyLowerCaseYWithALogin)
                        usrAdded("005", "dave", "xooooooooooooooo", "n") + usrAdded("006", "erin"));
     QList<UsrRecEntry> entries;
     ASSERT_FALSE(UsrRecLst(path, entries, UsrRecFilter::SendList));
-    EXPECT_EQ(entries,
-              (QList<UsrRecEntry>{
-                  {QStringLiteral("alice"), QStringLiteral("Desc of alice"), QStringLiteral("001"), 1},
-                  {QStringLiteral("erin"), QStringLiteral("Desc of erin"), QStringLiteral("006"), 6}}));
+    EXPECT_EQ(entries, (QList<UsrRecEntry>{
+                           {QStringLiteral("alice"), QStringLiteral("Desc of alice"), QStringLiteral("001"),
+                            1, QStringLiteral("c"), QStringLiteral("xooooooooooooooooooooooooooooooo")},
+                           {QStringLiteral("erin"), QStringLiteral("Desc of erin"), QStringLiteral("006"), 6,
+                            QStringLiteral("c"), QStringLiteral("xooooooooooooooooooooooooooooooo")}}));
     EXPECT_EQ(logins(), (QStringList{QStringLiteral("alice"), QStringLiteral("bob"), QStringLiteral("carol"),
                                      QStringLiteral("dave"), QStringLiteral("erin")}));
 }

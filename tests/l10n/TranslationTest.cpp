@@ -59,7 +59,33 @@ TEST_F(GermanSession, TheMainWindowAndItsBoxesSpeakGerman)
               QStringLiteral("x Fehler #  70\rZugriff verweigert: /srv/a (b)"));
     EXPECT_EQ(errorReportText(QStringLiteral("x"), 57, QStringLiteral("Device I/O error (/srv/a)")),
               QStringLiteral("x Fehler #  57\rEin-/Ausgabefehler des Geräts (/srv/a)"));
+}
 
+TEST_F(GermanSession, EveryQuestionOfTheProgramsBoxesAsksWithAQuestionMark)
+{
+    // The Yes/No questions of the program's own boxes, in English and in German.
+    const char *const questions[][2] = {
+        {"corvidel::EditorCommands", "Print outgoing message?"},
+        {"corvidel::EditorCommands", "Print incoming message?"},
+        {"corvidel::console", "Perform the function?"},
+        {"corvidel::console", "Add this user profile?"},
+        {"corvidel::console", "Update this user profile?"},
+        {"corvidel::console", "Delete this user profile?"},
+        {"corvidel::console", "Update global groups?"},
+        {"corvidel::console", "Update global system configuration?"},
+        {"corvidel::frmCorvidelOpenFile", "Delete this file?"},
+        {"corvidel::frmCorvidelSaveFile", "Replace this file?"},
+        {"corvidel::frmCorvidelSchedule", "Add this scheduled message?"},
+        {"corvidel::frmCorvidelSchedule", "Update this scheduled message?"},
+        {"corvidel::frmCorvidelSchedule", "Delete this scheduled message?"},
+        {"corvidel::frmCorvidelSchedule", "Delete these scheduled messages?"},
+    };
+    for (const auto &q : questions) {
+        SCOPED_TRACE(q[1]);
+        const QString german = QCoreApplication::translate(q[0], q[1]);
+        EXPECT_NE(german, QString::fromLatin1(q[1])) << "not translated in this context";
+        EXPECT_TRUE(german.endsWith(u'?')) << german.toStdString();
+    }
 }
 
 TEST_F(GermanSession, TheProgramSpeaksGermanOnItsOwn)

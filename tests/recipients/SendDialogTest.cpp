@@ -4,10 +4,10 @@
 #include "directory/UsrFile.h"
 #include "platform/ScriptedMessageBox.h"
 #include "protocol/Datagram.h"
+#include "richtext/Rtf.h"
 #include "send/InstantMessageMark.h"
 #include "send/MessageStamp.h"
 #include "send/SendList.h"
-#include "richtext/Rtf.h"
 #include "settings/Station.h"
 #include "widgets/RecipientPicker.h"
 
@@ -261,6 +261,51 @@ INSTANTIATE_TEST_SUITE_P(
                              "From: Ada Admin, 11/30/09 @ 12:00 pm"},
                     StampRow{"24hr", QDateTime(QDate(2023, 12, 25), QTime(9, 30, 1)), "20231225093001.rtf",
                              "From: Ada Admin, 12/25/23 @ 9:30"}));
+
+TEST_F(SendDialogTest, AGermanSessionWritesTheFromLineAndTheDatagramAsAnyOther)
+{
+    // What goes into the file and onto the wire is the same in every session's language.
+    test::SessionLocale german{QLocale(QLocale::German, QLocale::Germany)};
+    clockTime = QDateTime(QDate(2024, 3, 5), QTime(15, 7, 9));
+    addUsers({"ann"});
+    open();
+    clickRows({"ann"});
+    send();
+    ASSERT_EQ(messageFiles(), QStringList{QStringLiteral("20240305150709.rtf")});
+    QTextDocument saved;
+    ASSERT_TRUE(richtext::loadRtfFile(saved, QDir(st.gsMsgPath).filePath(messageFiles().value(0))));
+    EXPECT_EQ(saved.lastBlock().text(), QStringLiteral("From: Ada Admin, 3/5/24 @ 3:07 pm"));
+    EXPECT_EQ(ParsedDatagram::parse(st.gsSendList[1]).messageFile(), QStringLiteral("20240305150709.rtf"));
+}
+
+TEST_F(SendDialogTest, NamesAreReadableWholeWhereTheDialogHasRoom)
+{
+    // The longest login and group name the files hold.
+    const QString login = QStringLiteral("wilhelmina.vanderberghe1");
+    ASSERT_EQ(login.size(), 24);
+    addUsers({"ann", login});
+    ASSERT_FALSE(grpRecWrite(grpFilePath(dir.path()), 2,
+                             GrpRec{GrpRec::groupNumber(2), QStringLiteral("Customer Services EU")}));
+    for (const char *type : {"u", "g"}) {
+        SCOPED_TRACE(type);
+        st.gsUsrSndType = QString::fromLatin1(type);
+        frmCorvidelSndMsg &d = open();
+        ASSERT_TRUE(test::waitFor([&] { return d.isVisible(); }));
+        QTreeWidget *list = d.lvSend;
+        const QString longest = *type == 'u' ? login : QStringLiteral("Customer Services EU");
+        const QList<QTreeWidgetItem *> rows = list->findItems(longest, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_GE(list->columnWidth(0), list->fontMetrics().horizontalAdvance(longest))
+            << "the name is cut while the dialog has room";
+        EXPECT_EQ(rows[0]->toolTip(0), longest);
+        // The list takes the width of its window, as the find box above it does.
+        EXPECT_EQ(list->width(), d.txtFind->width());
+        // Made narrower than the name, the column gives way and the tip keeps the name.
+        d.resize(list->minimumWidth() / 2, d.height());
+        EXPECT_EQ(rows[0]->toolTip(0), longest);
+        d.reject();
+    }
+}
 
 TEST_F(SendDialogTest, SendWithNothingSelectedSavesTheFileAndPreparesNoDatagram)
 {

@@ -1,5 +1,5 @@
-#include "schedule/frmCorvidelSchedule.h"
 #include "schedule/frmCorvidelCalendar.h"
+#include "schedule/frmCorvidelSchedule.h"
 
 #include "directory/GrpFile.h"
 #include "directory/SchFile.h"
@@ -10,9 +10,9 @@
 #include "settings/Station.h"
 #include "widgets/RecipientPicker.h"
 
-#include "widgets/ModalDriver.h"
 #include "TestSupport.h"
 #include "dialogs/frmCorvidelSaveFile.h"
+#include "widgets/ModalDriver.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -27,9 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -163,11 +163,13 @@ TEST(ScheduleCalendar, EnterTakesTheDayTheArrowsReachedAndEscapeNone)
         QLineEdit date(QStringLiteral("01/05/2027"));
         frmCorvidelCalendar calendar(date, QDate(2026, 12, 13));
         calendar.show();
-        QWidget *days = calendar.calCalendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"));
+        QWidget *days =
+            calendar.calCalendar->findChild<QWidget *>(QStringLiteral("qt_calendar_calendarview"));
         ASSERT_NE(days, nullptr);
         QTest::keyClick(days, Qt::Key_Right);
         QTest::keyClick(days, Qt::Key_Down);
-        QTest::keyClick(enter ? days : static_cast<QWidget *>(&calendar), enter ? Qt::Key_Return : Qt::Key_Escape);
+        QTest::keyClick(enter ? days : static_cast<QWidget *>(&calendar),
+                        enter ? Qt::Key_Return : Qt::Key_Escape);
         EXPECT_EQ(date.text(), enter ? QStringLiteral("12/21/2026") : QStringLiteral("01/05/2027"));
         EXPECT_EQ(calendar.result(), enter ? QDialog::Accepted : QDialog::Rejected);
         EXPECT_FALSE(calendar.isVisible());
@@ -306,7 +308,7 @@ TEST_F(ScheduleEditorTest, TwoSelectedSchedulesAreDeletedTogether)
     box.answerNext(2);
     f->cmdSchDelete->click();
     ASSERT_EQ(box.shown().size(), 1);
-    EXPECT_EQ(box.shown().at(0).text, QStringLiteral("Delete these scheduled messages..."));
+    EXPECT_EQ(box.shown().at(0).text, QStringLiteral("Delete these scheduled messages?"));
     EXPECT_EQ(box.shown().at(0).owner, QStringLiteral("schedule"));
     QList<SchRecEntry> left;
     ASSERT_FALSE(SchRecLst(schFilePath(dir.path()), left));
@@ -454,8 +456,11 @@ TEST_F(ScheduleEditorTest, MidnightIsZeroInTwentyFourHourTime)
         const char *before;
         Qt::Key key;
         const char *after;
-    } cases[] = {{"22", Qt::Key_Up, "23"}, {"23", Qt::Key_Up, "23"}, {"01", Qt::Key_Down, "00"},
-                 {"00", Qt::Key_Down, "00"}, {"00", Qt::Key_Up, "01"}};
+    } cases[] = {{"22", Qt::Key_Up, "23"},
+                 {"23", Qt::Key_Up, "23"},
+                 {"01", Qt::Key_Down, "00"},
+                 {"00", Qt::Key_Down, "00"},
+                 {"00", Qt::Key_Up, "01"}};
     for (const auto &c : cases) {
         f->txtHour->setFocus();
         f->txtHour->setText(QString::fromLatin1(c.before));
@@ -490,7 +495,8 @@ TEST_F(ScheduleEditorTest, RecordsWhoseFileIsMissingOrUndeliverableAreMarked)
     for (const auto &c : cases) {
         const QList<QTreeWidgetItem *> rows = f->lvSchedule->findItems(c.file, Qt::MatchExactly, 7);
         ASSERT_EQ(rows.size(), 1) << c.file.toStdString();
-        EXPECT_EQ(!rows.at(0)->data(7, frmCorvidelSchedule::ProblemRole).toString().isEmpty(), c.marked) << c.file.toStdString();
+        EXPECT_EQ(!rows.at(0)->data(7, frmCorvidelSchedule::ProblemRole).toString().isEmpty(), c.marked)
+            << c.file.toStdString();
         EXPECT_EQ(rows.at(0)->toolTip(7).isEmpty(), !c.marked) << c.file.toStdString();
     }
     EXPECT_EQ(f->lvSchedule->findItems(QStringLiteral("gone.rtf"), Qt::MatchExactly, 7).at(0)->toolTip(7),
@@ -556,16 +562,17 @@ TEST_F(ScheduleEditorTest, LabelsAWideEnoughTimeColumnAndAConfirmationThatSaysWh
     f->cmdSchAdd->click();
     ASSERT_EQ(box.shown().size(), 1);
     EXPECT_EQ(box.shown().at(0).text,
-              QStringLiteral("Add this scheduled message...\r\ra.rtf\r\rEvery Mon, Fri at 09:30 AM\rTo: alice"));
+              QStringLiteral("Add this scheduled message?\r\ra.rtf\r\rEvery Mon, Fri at 9:30 AM\rTo: alice"));
 
     f->cmdSchCancel_Click();
     fillEntry(*f, QStringLiteral("a.rtf"), 0);
     box.answerNext(1);
     f->cmdSchAdd->click();
     ASSERT_EQ(box.shown().size(), 2);
-    EXPECT_EQ(box.shown().at(1).text,
-              QStringLiteral("Add this scheduled message...\r\ra.rtf\r\rOnce on 12/14/2026 (Mon) at 03:07 PM\rTo: "
-                             "alice"));
+    EXPECT_EQ(
+        box.shown().at(1).text,
+        QStringLiteral("Add this scheduled message?\r\ra.rtf\r\rOnce on 12/14/2026 (Mon) at 3:07 PM\rTo: "
+                       "alice"));
     QList<SchRecEntry> records;
     ASSERT_FALSE(SchRecLst(schFilePath(dir.path()), records));
     EXPECT_TRUE(records.isEmpty());
@@ -590,19 +597,68 @@ TEST_F(ScheduleEditorTest, TheNextDeliveriesAreThoseTheServiceComputes)
     for (int i = 0; i < next->topLevelItemCount(); ++i)
         rows << next->topLevelItem(i)->text(0) + QLatin1Char(' ') + next->topLevelItem(i)->text(3);
     EXPECT_EQ(rows, (QStringList{
-                        QStringLiteral("Tue 12/15/2026 09:00 AM a.rtf"),
-                        QStringLiteral("Wed 12/16/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Tue 12/15/2026 9:00 AM a.rtf"),
+                        QStringLiteral("Wed 12/16/2026 9:00 AM a.rtf"),
                         QStringLiteral("Wed 12/16/2026 10:00 AM b.rtf"),
-                        QStringLiteral("Thu 12/17/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Thu 12/17/2026 9:00 AM a.rtf"),
                         QStringLiteral("Thu 12/17/2026 10:00 AM gone.rtf"),
-                        QStringLiteral("Fri 12/18/2026 09:00 AM a.rtf"),
-                        QStringLiteral("Sat 12/19/2026 09:00 AM a.rtf"),
-                        QStringLiteral("Sun 12/20/2026 09:00 AM a.rtf"),
-                        QStringLiteral("Mon 12/21/2026 09:00 AM a.rtf"),
+                        QStringLiteral("Fri 12/18/2026 9:00 AM a.rtf"),
+                        QStringLiteral("Sat 12/19/2026 9:00 AM a.rtf"),
+                        QStringLiteral("Sun 12/20/2026 9:00 AM a.rtf"),
+                        QStringLiteral("Mon 12/21/2026 9:00 AM a.rtf"),
                     }));
     // One that will not reach anyone says so.
     EXPECT_FALSE(next->topLevelItem(4)->toolTip(3).isEmpty());
     EXPECT_TRUE(next->topLevelItem(3)->toolTip(3).isEmpty());
+}
+
+TEST_F(ScheduleEditorTest, ShowsDatesAndTimesInTheSessionsLocaleAndKeepsTheRecordsOwn)
+{
+    test::SessionLocale german{QLocale(QLocale::German, QLocale::Germany)};
+    st.gsTimeFormat = QStringLiteral("24hr");
+    addRecord(QStringLiteral("Once"), QStringLiteral("10:00"), QStringLiteral("a.rtf"),
+              QStringLiteral("01/02/2027"));
+    addRecord(QStringLiteral("Once"), QStringLiteral("09:30"), QStringLiteral("a.rtf"),
+              QStringLiteral("12/16/2026"));
+    auto f = open();
+    // Sorted by the day, not by the shown text (02.01. would come before 16.12.).
+    ASSERT_EQ(f->lvSchedule->topLevelItemCount(), 2);
+    struct Row
+    {
+        const char *date;
+        const char *day;
+        const char *time;
+    };
+    const Row rows[] = {{"16.12.2026", "Mi.", "09:30"}, {"02.01.2027", "Sa.", "10:00"}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QTreeWidgetItem *item = f->lvSchedule->topLevelItem(i);
+        EXPECT_EQ(item->text(1), QString::fromUtf8(rows[i].date));
+        EXPECT_EQ(item->text(2), QString::fromUtf8(rows[i].day));
+        EXPECT_EQ(item->text(3), QString::fromUtf8(rows[i].time));
+    }
+
+    // The confirmation in German words for the date; the record as it always was.
+    fillEntry(*f, QStringLiteral("a.rtf"), 0);
+    box.answerNext(2);
+    f->cmdSchAdd->click();
+    ASSERT_EQ(box.shown().size(), 1);
+    EXPECT_EQ(box.shown().at(0).text,
+              QStringLiteral(
+                  "Add this scheduled message?\r\ra.rtf\r\rOnce on 14.12.2026 (Mo.) at 15:07\rTo: alice"));
+    QList<SchRecEntry> records;
+    ASSERT_FALSE(SchRecLst(schFilePath(dir.path()), records));
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records.last().rec.trimmed().Date, QStringLiteral("12/14/2026"));
+    EXPECT_EQ(records.last().rec.trimmed().Day, QStringLiteral("Mon"));
+    EXPECT_EQ(records.last().rec.trimmed().Time, QStringLiteral("15:07"));
+    EXPECT_EQ(f->lvSchedule->topLevelItem(0)->text(1), QStringLiteral("14.12.2026"));
+
+    QTreeWidget *next = f->cmdNextDeliveries_Click();
+    QStringList when;
+    for (int i = 0; i < next->topLevelItemCount(); ++i)
+        when << next->topLevelItem(i)->text(0);
+    EXPECT_TRUE(when.contains(QStringLiteral("Mi. 16.12.2026 09:30"))) << when.join(u',').toStdString();
 }
 
 } // namespace
