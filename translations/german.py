@@ -397,6 +397,211 @@ TABLE = {
     "No profile is in this group.": "Kein Profil gehört zu dieser Gruppe.",
     "Markdown and RTF files are sent by %1, which cannot be started: %2":
         "Markdown- und RTF-Dateien sendet %1, das nicht gestartet werden kann: %2",
+    # Texts first translated in the table itself
+    'The sender could not be verified: this message carries no valid signature of a trusted administrator.':
+        'Der Absender konnte nicht überprüft werden: Diese Nachricht trägt keine gültige Signatur eines vertrauenswürdigen Administrators.',
+    '%1 - sender not verified':
+        '%1 - Absender nicht überprüft',
+    'Warning: unverified sender':
+        'Warnung: Absender nicht überprüft',
+    'Find a name':
+        'Namen suchen',
+    'Sent messages':
+        'Gesendete Nachrichten',
+    'Each message sent from here, one row per recipient, with when it was read':
+        'Jede von hier gesendete Nachricht, eine Zeile je Empfänger, mit dem Zeitpunkt des Lesens',
+    'Message':
+        'Nachricht',
+    'Sent':
+        'Gesendet',
+    'Recipient':
+        'Empfänger',
+    'Read':
+        'Gelesen',
+    '&Refresh':
+        '&Aktualisieren',
+    '&Close':
+        '&Schließen',
+    'Read %1':
+        'Gelesen %1',
+    'Unverified receipt %1':
+        'Unbestätigte Lesebestätigung %1',
+    'Not read':
+        'Nicht gelesen',
+    '%1 and %2 more':
+        '%1 und %2 weitere',
+    'Groups: %1 (%2)':
+        'Gruppen: %1 (%2)',
+    'Stations: %1 (%2)':
+        'Stationen: %1 (%2)',
+    "Control datagrams sent: %1, signed with this station's key.":
+        'Gesendete Steuerdatagramme: %1, signiert mit dem Schlüssel dieser Station.',
+    'Control datagrams sent: %1, unsigned: workstations that trust keys will ignore them.':
+        'Gesendete Steuerdatagramme: %1, unsigniert: Arbeitsplätze, die Schlüsseln vertrauen, werden sie ignorieren.',
+    'Not sent: %1; the journal says why.':
+        'Nicht gesendet: %1; das Journal nennt den Grund.',
+    'Quit Corvidel':
+        'Corvidel beenden',
+    'Run Program':
+        'Programm starten',
+    'Play Sound':
+        'Klang abspielen',
+    'Talking Character Message':
+        'Nachricht der sprechenden Figur',
+    '&Open Corvidel':
+        'Corvidel ö&ffnen',
+    '&Send Message...':
+        'Nachricht &senden...',
+    '&About Corvidel':
+        'Ü&ber Corvidel',
+    '&Quit':
+        'Corvidel b&eenden',
+    'The Corvidel manual is not installed on this computer...':
+        'Das Corvidel-Handbuch ist auf diesem Computer nicht installiert...',
+    'Sent &Messages...':
+        'Gesendete &Nachrichten...',
+    'Wrong password. Try again.':
+        'Falsches Passwort. Bitte noch einmal versuchen.',
+    'A message file name cannot contain "|", blanks at its start or end, or characters other stations cannot read...':
+        'Ein Nachrichtendateiname darf kein "|", keine Leerzeichen am Anfang oder Ende und keine Zeichen enthalten, die andere Stationen nicht lesen können...',
+    'Close':
+        'Schließen',
+    'Sho&w instant message files':
+        'Sof&ortnachrichtendateien zeigen',
+    'Preview of the message file':
+        'Vorschau der Nachrichtendatei',
+    'Sa&ve a Copy As...':
+        'Kopie &speichern unter...',
+    '&Next Deliveries...':
+        'Nächste &Zustellungen...',
+    'Da&te:':
+        '&Datum:',
+    'T&ime:':
+        '&Uhrzeit:',
+    'No station can be sent this file name: it holds "|", blanks at its start or end, or characters other stations cannot read.':
+        'Dieser Dateiname kann keiner Station gesendet werden: Er enthält "|", Leerzeichen am Anfang oder Ende oder Zeichen, die andere Stationen nicht lesen können.',
+    'The message file is missing: nothing is delivered.':
+        'Die Nachrichtendatei fehlt: Es wird nichts zugestellt.',
+    'An instant message file: save it under a name of its own.':
+        'Eine Sofortnachrichtendatei: Speichern Sie sie unter einem eigenen Namen.',
+    'This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.':
+        'Dieser Zeitplan sendet die Datei einer sofort gesendeten Nachricht (eine Sofortnachrichtendatei). Speichern Sie eine Kopie unter einem eigenen Namen, damit sie von den gesendeten Nachrichten getrennt bleibt.',
+    'Once on %1 (%2) at %3':
+        'Einmal am %1 (%2) um %3',
+    'Every %1 at %2':
+        'Jeden %1 um %2',
+    'Daily at %1':
+        'Täglich um %1',
+    'To: %1':
+        'An: %1',
+    'Next Deliveries':
+        'Nächste Zustellungen',
+    'Deliveries of the next seven days':
+        'Zustellungen der nächsten sieben Tage',
+    'When':
+        'Wann',
+    'What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.':
+        'Was %1 in den nächsten sieben Tagen zustellt, solange es läuft. Markierte Zustellungen erreichen niemanden.',
+    'the scheduler PC':
+        'der Zeitplaner-PC',
+    'Find a login':
+        'Anmeldenamen suchen',
+    'Close the console? The changes not yet updated are lost.':
+        'Die Konsole schließen? Die noch nicht übernommenen Änderungen gehen verloren.',
+    'No system password is set: anyone can open this console.':
+        'Es ist kein Systempasswort gesetzt: Jeder kann diese Konsole öffnen.',
+    'Set a Password':
+        'Passwort setzen',
+    'Show the newest message first':
+        'Neueste Nachricht zuerst zeigen',
+    'UDP Port':
+        'UDP-Port',
+    "A login to send to, or @ and a group's name or number; may be repeated.":
+        'Ein Anmeldename, an den gesendet wird, oder @ und Name oder Nummer einer Gruppe; mehrfach möglich.',
+    'login|@group':
+        'anmeldename|@gruppe',
+    'The message as plain text.':
+        'Die Nachricht als reiner Text.',
+    'text':
+        'text',
+    'The message as an RTF file.':
+        'Die Nachricht als RTF-Datei.',
+    'message.rtf':
+        'nachricht.rtf',
+    'The message as a Markdown file ("-": standard input).':
+        'Die Nachricht als Markdown-Datei ("-": Standardeingabe).',
+    "The name on the message's From line.":
+        'Der Name in der Von-Zeile der Nachricht.',
+    'name':
+        'name',
+    'Wait this many seconds for every recipient to read the message.':
+        'So viele Sekunden warten, bis jeder Empfänger die Nachricht gelesen hat.',
+    'Sends a Corvidel message from a script. Without --text, --file or --markdown the message is read from standard input.':
+        'Sendet eine Corvidel-Nachricht aus einem Skript. Ohne --text, --file oder --markdown wird die Nachricht von der Standardeingabe gelesen.',
+    'The message on standard input is too long.':
+        'Die Nachricht auf der Standardeingabe ist zu lang.',
+    'Cannot read %1: %2':
+        '%1 kann nicht gelesen werden: %2',
+    '%1 is too long for a message.':
+        '%1 ist zu lang für eine Nachricht.',
+    '%1 is not an RTF file.':
+        '%1 ist keine RTF-Datei.',
+    'The message is empty.':
+        'Die Nachricht ist leer.',
+    'No trusted keys in %1: no receipt can be verified.':
+        'Keine vertrauenswürdigen Schlüssel in %1: keine Lesebestätigung kann geprüft werden.',
+    '%1: unverified receipt (%2), not counted':
+        '%1: unbestätigte Lesebestätigung (%2), nicht gezählt',
+    '%1 read it at %2':
+        '%1 hat sie gelesen um %2',
+    'Not read by: %1':
+        'Nicht gelesen von: %1',
+    'Unexpected argument: %1':
+        'Unerwartetes Argument: %1',
+    '--to needs a login or @ and a group.':
+        '--to braucht einen Anmeldenamen oder @ und eine Gruppe.',
+    'A recipient cannot contain "|": %1':
+        'Ein Empfänger darf kein "|" enthalten: %1',
+    'Name at least one recipient with --to.':
+        'Mindestens einen Empfänger mit --to nennen.',
+    'Give only one of --text, --file and --markdown.':
+        'Nur eines von --text, --file und --markdown angeben.',
+    '--from must be one line.':
+        '--from muss eine einzige Zeile sein.',
+    '--wait-read needs a number of seconds.':
+        '--wait-read braucht eine Anzahl Sekunden.',
+    'No Corvidel.ini found; looked at: %1':
+        'Keine Corvidel.ini gefunden; gesucht in: %1',
+    'The data folder %1 named in %2 cannot be reached.':
+        'Der in %2 genannte Datenordner %1 ist nicht erreichbar.',
+    'The user file cannot be read: %1':
+        'Die Benutzerdatei kann nicht gelesen werden: %1',
+    'The signing key cannot be used: %1':
+        'Der Signaturschlüssel kann nicht verwendet werden: %1',
+    'The group file cannot be read: %1':
+        'Die Gruppendatei kann nicht gelesen werden: %1',
+    'No such user or group: %1':
+        'Kein solcher Benutzer und keine solche Gruppe: %1',
+    'Cannot use UDP port %1.':
+        'Der UDP-Port %1 kann nicht verwendet werden.',
+    'Cannot write the message file in %1: %2':
+        'Die Nachrichtendatei in %1 kann nicht geschrieben werden: %2',
+    'Cannot write the message file %1: %2':
+        'Die Nachrichtendatei %1 kann nicht geschrieben werden: %2',
+    'The message cannot be addressed: %1':
+        'Die Nachricht kann nicht adressiert werden: %1',
+    'The message could not be sent on UDP port %1.':
+        'Die Nachricht konnte nicht über den UDP-Port %1 gesendet werden.',
+    'The sent message is not kept: %1':
+        'Die gesendete Nachricht wird nicht aufbewahrt: %1',
+    'Only %1 of %2 datagrams could be sent.':
+        'Nur %1 von %2 Datagrammen konnten gesendet werden.',
+    ' Send Current Message ':
+        ' Aktuelle Nachricht senden ',
+    'Send Current Message':
+        'Aktuelle Nachricht senden',
+    '&Message':
+        '&Nachricht',
 }
 
 # (context, source): translation, where one window needs other words or accelerators.
