@@ -423,15 +423,25 @@ bool frmCorvidelSystem::hasUnsavedEdits() const
            cmdGlobalUpdate->isEnabled();
 }
 
+bool frmCorvidelSystem::mayClose()
+{
+    return !hasUnsavedEdits() ||
+           askQuestion(tr("Close the console? The changes not yet updated are lost.")) == 2;
+}
+
 void frmCorvidelSystem::closeAsked()
 {
-    if (hasUnsavedEdits() && askQuestion(tr("Close the console? The changes not yet updated are lost.")) != 2)
-        return;
-    done(QDialog::Rejected);
+    if (mayClose())
+        done(QDialog::Rejected);
 }
 
 void frmCorvidelSystem::closeEvent(QCloseEvent *event)
 {
+    // The window's own close button asks as Escape and Close do.
+    if (!m_unloaded && !mayClose()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     done(QDialog::Rejected);
 }

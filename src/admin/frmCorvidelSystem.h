@@ -198,6 +198,7 @@ protected:
     // Escape, Alt+F4 and Close: asks first while edits wait for their Update.
     void closeAsked();
     bool hasUnsavedEdits() const;
+    bool mayClose();
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -129,8 +129,9 @@ bool openConsole(StartedStation &station, const std::function<void(frmCorvidelSy
             QApplication::setActiveWindow(console);
             EXPECT_TRUE(QTest::qWaitForWindowActive(console));
             work(*console);
+            // Ended without its question about edits a test left waiting.
             if (console->isVisible())
-                console->close();
+                console->done(QDialog::Rejected);
         });
         poll->start();
         prompt->txtPassword->setText(password);

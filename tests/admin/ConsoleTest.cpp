@@ -299,22 +299,26 @@ TEST_F(Console, AWrongPasswordOpensNothingAndTheRightOneOpensTheConsole)
     EXPECT_TRUE(withConsole([](frmCorvidelSystem &) {}, QStringLiteral("Raven7")));
 }
 
-// The console has a Close button; Escape and Close ask first while edits wait for Update, and
-// "No" keeps the console and the edits.
+// The console has a Close button; Escape, Close and the window's close ask first while edits
+// wait for Update, and "No" keeps the console and the edits.
 TEST_F(Console, CloseAndEscapeAskOnlyWhileEditsWait)
 {
+    enum Way { ByEscape, ByButton, ByWindow };
     const struct
     {
         const char *name;
         bool typed;
         int answer; // 0: no question expected
         bool closes;
-        bool byButton;
+        Way way;
     } rows[] = {
-        {"clean, Escape", false, 0, true, false},
-        {"clean, Close", false, 0, true, true},
-        {"typed, No", true, No, false, false},
-        {"typed, Yes", true, Yes, true, true},
+        {"clean, Escape", false, 0, true, ByEscape},
+        {"clean, Close", false, 0, true, ByButton},
+        {"clean, window", false, 0, true, ByWindow},
+        {"typed, No", true, No, false, ByEscape},
+        {"typed, Yes", true, Yes, true, ByButton},
+        {"typed, window, No", true, No, false, ByWindow},
+        {"typed, window, Yes", true, Yes, true, ByWindow},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
@@ -331,8 +335,10 @@ TEST_F(Console, CloseAndEscapeAskOnlyWhileEditsWait)
             }
             if (r.answer)
                 station->box.answerNext(r.answer);
-            if (r.byButton)
+            if (r.way == ByButton)
                 close->click();
+            else if (r.way == ByWindow)
+                console.close();
             else
                 QTest::keyClick(console.focusWidget() ? console.focusWidget() : &console, Qt::Key_Escape);
             closed = !console.isVisible();
