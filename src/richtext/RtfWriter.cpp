@@ -3,7 +3,7 @@
 // code page has them, else \uN with '?' for readers that know no Unicode.
 #include "Rtf.h"
 
-#include "platform/Windows1252.h"
+#include "platform/RtfOutput.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -62,20 +62,19 @@ public:
 
     QByteArray run()
     {
-        m_out.reserve(m_doc.characterCount() * 2 + 256);
+        m_out.bytes().reserve(m_doc.characterCount() * 2 + 256);
         for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next())
             writeBlock(block);
 
         QByteArray rtf;
-        rtf.reserve(m_out.size() + 512);
+        rtf.reserve(m_out.bytes().size() + 512);
         rtf += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
         for (qsizetype i = 0; i < m_fonts.size(); ++i) {
             rtf += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
             QByteArray name;
-            std::swap(name, m_out);
-            m_needSpace = false;
+            m_out.swapBytes(name);
             text(QString(m_fonts[i]).remove(u';'));
-            std::swap(name, m_out);
+            m_out.swapBytes(name);
             rtf += name + ";}";
         }
         rtf += "}\r\n{\\colortbl ;";
@@ -84,7 +83,7 @@ public:
                    "\\blue" + QByteArray::number(qBlue(c)) + ';';
         }
         rtf += "}\r\n\\viewkind4\\uc1";
-        rtf += m_out;
+        rtf += m_out.bytes();
         rtf += "}\r\n";
         return rtf;
     }
@@ -92,83 +91,11 @@ public:
 private:
     // ---- output ------------------------------------------------------------------------
 
-    void word(const char *name)
-    {
-        m_out += '\\';
-        m_out += name;
-        m_needSpace = true;
-    }
-
-    void word(const char *name, int value)
-    {
-        word(name);
-        m_out += QByteArray::number(value);
-    }
-
-    void raw(const char *bytes)
-    {
-        m_out += bytes;
-        m_needSpace = false;
-    }
-
-    void literal(char c)
-    {
-        if (m_needSpace)
-            m_out += ' ';
-        m_out += c;
-        m_needSpace = false;
-    }
-
-    void text(QStringView s)
-    {
-        static const char hex[] = "0123456789abcdef";
-        for (QChar ch : s) {
-            const char16_t u = ch.unicode();
-            switch (u) {
-            case u'\\':
-            case u'{':
-            case u'}':
-                m_out += '\\';
-                m_out += char(u);
-                m_needSpace = false;
-                continue;
-            case u'\t':
-                word("tab");
-                continue;
-            case QChar::LineSeparator:
-            case QChar::ParagraphSeparator:
-                word("line");
-                continue;
-            case 0x00A0:
-                raw("\\~");
-                continue;
-            case 0x00AD:
-                raw("\\-");
-                continue;
-            case 0x2011:
-                raw("\\_");
-                continue;
-            default:
-                break;
-            }
-            if (u < 0x20 || u == QChar::ObjectReplacementCharacter)
-                continue;
-            if (u < 0x80) {
-                literal(char(u));
-                continue;
-            }
-            const char b = windows1252::encodeChar(ch);
-            if (b != '?') {
-                m_out += "\\'";
-                m_out += hex[(uchar(b) >> 4) & 0xF];
-                m_out += hex[uchar(b) & 0xF];
-                m_needSpace = false;
-            } else {
-                word("u", int(qint16(u)));
-                raw("?");
-            }
-        }
-    }
+    void word(const char *name) { m_out.word(name); }
+    void word(const char *name, int value) { m_out.word(name, value); }
+    void raw(const char *bytes) { m_out.raw(bytes); }
+    void literal(char c) { m_out.literal(c); }
+    void text(QStringView s) { m_out.text(s); }
 
     // ---- tables ------------------------------------------------------------------------
 
@@ -417,15 +344,14 @@ private:
         raw("\r\n");
         const QByteArray hex = png.toHex();
         for (qsizetype i = 0; i < hex.size(); i += 128) {
-            m_out.append(hex.constData() + i, std::min<qsizetype>(128, hex.size() - i));
-            m_out += "\r\n";
+            m_out.bytes().append(hex.constData() + i, std::min<qsizetype>(128, hex.size() - i));
+            m_out.bytes() += "\r\n";
         }
         raw("}");
     }
 
     const QTextDocument &m_doc;
-    QByteArray m_out;
-    bool m_needSpace = false;
+    RtfOutput m_out;
     RunProps m_cur;
     QString m_defaultFamily;
     int m_defaultHalfPoints = 24;

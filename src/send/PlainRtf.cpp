@@ -1,6 +1,6 @@
 #include "PlainRtf.h"
 
-#include "platform/Windows1252.h"
+#include "platform/RtfOutput.h"
 
 namespace corvidel::send {
 
@@ -11,91 +11,6 @@ constexpr char kFace[] = "Sans Serif";
 constexpr int kHalfPoints = 20;
 // The writer's sizes before its first run.
 constexpr int kWriterStartHalfPoints = 24;
-
-class Out
-{
-public:
-    void word(const char *name)
-    {
-        m_bytes += '\\';
-        m_bytes += name;
-        m_needSpace = true;
-    }
-
-    void word(const char *name, int value)
-    {
-        word(name);
-        m_bytes += QByteArray::number(value);
-    }
-
-    void raw(const char *bytes)
-    {
-        m_bytes += bytes;
-        m_needSpace = false;
-    }
-
-    // Text as the writer escapes it: RTF's specials, controls dropped, above 127 the
-    // Windows-1252 byte where there is one, else \uN with '?' for readers without Unicode.
-    void text(QStringView s)
-    {
-        static const char hex[] = "0123456789abcdef";
-        for (QChar ch : s) {
-            const char16_t u = ch.unicode();
-            switch (u) {
-            case u'\\':
-            case u'{':
-            case u'}':
-                m_bytes += '\\';
-                m_bytes += char(u);
-                m_needSpace = false;
-                continue;
-            case u'\t':
-                word("tab");
-                continue;
-            case QChar::LineSeparator:
-            case QChar::ParagraphSeparator:
-                word("line");
-                continue;
-            case 0x00A0:
-                raw("\\~");
-                continue;
-            case 0x00AD:
-                raw("\\-");
-                continue;
-            case 0x2011:
-                raw("\\_");
-                continue;
-            default:
-                break;
-            }
-            if (u < 0x20 || u == QChar::ObjectReplacementCharacter)
-                continue;
-            if (u < 0x80) {
-                if (m_needSpace)
-                    m_bytes += ' ';
-                m_bytes += char(u);
-                m_needSpace = false;
-                continue;
-            }
-            const char b = windows1252::encodeChar(ch);
-            if (b != '?') {
-                m_bytes += "\\'";
-                m_bytes += hex[(uchar(b) >> 4) & 0xF];
-                m_bytes += hex[uchar(b) & 0xF];
-                m_needSpace = false;
-            } else {
-                word("u", int(qint16(u)));
-                raw("?");
-            }
-        }
-    }
-
-    QByteArray &bytes() { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-    bool m_needSpace = false;
-};
 
 } // namespace
 
@@ -118,7 +33,7 @@ QStringList plainParagraphs(const QString &text)
 
 QByteArray plainMessageRtf(const QString &text, const QString &fromLine)
 {
-    Out body;
+    RtfOutput body;
     int halfPoints = kWriterStartHalfPoints;
     int colour = 0;
     const auto paragraph = [&](const QString &line, int wantedColour) {
