@@ -335,6 +335,11 @@ void frmCorvidelSchedule::Form_Load()
 void frmCorvidelSchedule::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The classic widths, but never narrower than a column's heading in the font and language
+    // the window is shown in.
+    for (int i = 0; i < lvSchedule->columnCount(); ++i)
+        lvSchedule->setColumnWidth(
+            i, qMax(lvSchedule->columnWidth(i), lvSchedule->header()->sectionSizeHint(i)));
     cmdSchCancel->setFocus(Qt::OtherFocusReason);
 }
 

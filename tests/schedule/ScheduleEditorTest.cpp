@@ -551,6 +551,10 @@ TEST_F(ScheduleEditorTest, LabelsAWideEnoughTimeColumnAndAConfirmationThatSaysWh
     EXPECT_FALSE(f->lblDate->text().isEmpty());
     EXPECT_GT(f->lvSchedule->columnWidth(3),
               f->lvSchedule->fontMetrics().horizontalAdvance(QStringLiteral("10:00 AM")));
+    // No heading is cut: "Schedule" no longer runs into "Date".
+    for (int c = 0; c < f->lvSchedule->columnCount(); ++c)
+        EXPECT_GE(f->lvSchedule->columnWidth(c), f->lvSchedule->header()->sectionSizeHint(c))
+            << f->lvSchedule->headerItem()->text(c).toStdString();
 
     fillEntry(*f, QStringLiteral("a.rtf"), 1);
     f->txtHour->setText(QStringLiteral("09"));
