@@ -220,17 +220,17 @@ frmCorvidelSchedule::frmCorvidelSchedule(Station &station, Endpoint &ep, QWidget
     time->addWidget(txtAmPm);
     time->addWidget(vsSetTime);
     when->addLayout(time, 2, 2, 1, 2);
+    // The preview under the file list, as wide as it: beside it there is no room left for a
+    // readable preview on a small screen.
     auto *files = new QVBoxLayout;
-    files->addWidget(filMsgFile);
+    files->addWidget(filMsgFile, 1);
     files->addWidget(chkInstant);
-    auto *preview = new QVBoxLayout;
-    preview->addWidget(txtPreview);
-    preview->addWidget(lblFileNote);
-    preview->addWidget(cmdSaveCopy);
+    files->addWidget(txtPreview, 1);
+    files->addWidget(lblFileNote);
+    files->addWidget(cmdSaveCopy);
     auto *middle = new QHBoxLayout;
     middle->addLayout(when);
-    middle->addLayout(files);
-    middle->addLayout(preview);
+    middle->addLayout(files, 1);
     middle->addWidget(picker);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(lblSchMsg, 1);
