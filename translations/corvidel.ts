@@ -418,6 +418,42 @@
     </message>
 </context>
 <context>
+    <name>corvidel::NextDeliveries</name>
+    <message>
+        <source>Next Deliveries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deliveries of the next seven days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
+        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the scheduler PC</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvidel::RecipientPicker</name>
     <message>
         <source>Group</source>
@@ -477,6 +513,128 @@
     </message>
     <message>
         <source>Find a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleList</name>
+    <message>
+        <source>Schedule</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent By</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send To</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scheduled messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The message file is missing: nothing is delivered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An instant message file: save it under a name of its own.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleMessageFiles</name>
+    <message>
+        <source>Sho&amp;w instant message files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preview of the message file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve a Copy As...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleSummary</name>
+    <message>
+        <source>Once on %1 (%2) at %3</source>
+        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every %1 at %2</source>
+        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Daily at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleTimeBoxes</name>
+    <message>
+        <source>Hour</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AM or PM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moves the hour, minute or AM/PM field last entered up or down</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -950,35 +1108,7 @@
 <context>
     <name>corvidel::frmCorvidelSchedule</name>
     <message>
-        <source>Schedule</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Day</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent By</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send To</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Message File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1062,51 +1192,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scheduled messages</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The day of a message sent once, as month/day/year</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Hour</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Minute</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>AM or PM</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Change time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Moves the hour, minute or AM/PM field last entered up or down</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Message file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sho&amp;w instant message files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Preview of the message file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sa&amp;ve a Copy As...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1119,65 +1209,6 @@
     </message>
     <message>
         <source>T&amp;ime:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The message file is missing: nothing is delivered.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>An instant message file: save it under a name of its own.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This file name is not valid text; rename the file to schedule it.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Once on %1 (%2) at %3</source>
-        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Every %1 at %2</source>
-        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Daily at %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>To: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Next Deliveries</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Deliveries of the next seven days</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>When</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
-        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the scheduler PC</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

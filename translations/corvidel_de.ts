@@ -418,6 +418,42 @@
     </message>
 </context>
 <context>
+    <name>corvidel::NextDeliveries</name>
+    <message>
+        <source>Next Deliveries</source>
+        <translation>Nächste Zustellungen</translation>
+    </message>
+    <message>
+        <source>Deliveries of the next seven days</source>
+        <translation>Zustellungen der nächsten sieben Tage</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Send To</source>
+        <translation>Senden an</translation>
+    </message>
+    <message>
+        <source>Message File</source>
+        <translation>Nachrichtendatei</translation>
+    </message>
+    <message>
+        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
+        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
+        <translation>Was %1 in den nächsten sieben Tagen zustellt, solange es läuft. Markierte Zustellungen erreichen niemanden.</translation>
+    </message>
+    <message>
+        <source>the scheduler PC</source>
+        <translation>der Zeitplaner-PC</translation>
+    </message>
+</context>
+<context>
     <name>corvidel::RecipientPicker</name>
     <message>
         <source>Group</source>
@@ -478,6 +514,128 @@
     <message>
         <source>Find a name</source>
         <translation>Namen suchen</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleList</name>
+    <message>
+        <source>Schedule</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Tag</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Sent By</source>
+        <translation>Gesendet von</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Send To</source>
+        <translation>Senden an</translation>
+    </message>
+    <message>
+        <source>Message File</source>
+        <translation>Nachrichtendatei</translation>
+    </message>
+    <message>
+        <source>Scheduled messages</source>
+        <translation>Geplante Nachrichten</translation>
+    </message>
+    <message>
+        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
+        <translation>Dieser Dateiname kann keiner Station gesendet werden: Er enthält &quot;|&quot;, Leerzeichen am Anfang oder Ende oder Zeichen, die andere Stationen nicht lesen können.</translation>
+    </message>
+    <message>
+        <source>The message file is missing: nothing is delivered.</source>
+        <translation>Die Nachrichtendatei fehlt: Es wird nichts zugestellt.</translation>
+    </message>
+    <message>
+        <source>An instant message file: save it under a name of its own.</source>
+        <translation>Eine Sofortnachrichtendatei: Speichern Sie sie unter einem eigenen Namen.</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleMessageFiles</name>
+    <message>
+        <source>Sho&amp;w instant message files</source>
+        <translation>Sof&amp;ortnachrichtendateien zeigen</translation>
+    </message>
+    <message>
+        <source>Preview of the message file</source>
+        <translation>Vorschau der Nachrichtendatei</translation>
+    </message>
+    <message>
+        <source>Sa&amp;ve a Copy As...</source>
+        <translation>Kopie &amp;speichern unter...</translation>
+    </message>
+    <message>
+        <source>Message file</source>
+        <translation>Nachrichtendatei</translation>
+    </message>
+    <message>
+        <source>This file name is not valid text; rename the file to schedule it.</source>
+        <translation>Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.</translation>
+    </message>
+    <message>
+        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
+        <translation>Dieser Zeitplan sendet die Datei einer sofort gesendeten Nachricht (eine Sofortnachrichtendatei). Speichern Sie eine Kopie unter einem eigenen Namen, damit sie von den gesendeten Nachrichten getrennt bleibt.</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleSummary</name>
+    <message>
+        <source>Once on %1 (%2) at %3</source>
+        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
+        <translation>Einmal am %1 (%2) um %3</translation>
+    </message>
+    <message>
+        <source>Every %1 at %2</source>
+        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
+        <translation>Jeden %1 um %2</translation>
+    </message>
+    <message>
+        <source>Daily at %1</source>
+        <translation>Täglich um %1</translation>
+    </message>
+    <message>
+        <source>To: %1</source>
+        <translation>An: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::ScheduleTimeBoxes</name>
+    <message>
+        <source>Hour</source>
+        <translation>Stunde</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>Minute</translation>
+    </message>
+    <message>
+        <source>AM or PM</source>
+        <translation>AM oder PM</translation>
+    </message>
+    <message>
+        <source>Change time</source>
+        <translation>Uhrzeit ändern</translation>
+    </message>
+    <message>
+        <source>Moves the hour, minute or AM/PM field last entered up or down</source>
+        <translation>Stellt das zuletzt bearbeitete Feld (Stunde, Minute oder AM/PM) vor oder zurück</translation>
     </message>
 </context>
 <context>
@@ -950,36 +1108,8 @@
 <context>
     <name>corvidel::frmCorvidelSchedule</name>
     <message>
-        <source>Schedule</source>
-        <translation>Zeitplan</translation>
-    </message>
-    <message>
         <source>Date</source>
         <translation>Datum</translation>
-    </message>
-    <message>
-        <source>Day</source>
-        <translation>Tag</translation>
-    </message>
-    <message>
-        <source>Time</source>
-        <translation>Uhrzeit</translation>
-    </message>
-    <message>
-        <source>Sent By</source>
-        <translation>Gesendet von</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Send To</source>
-        <translation>Senden an</translation>
-    </message>
-    <message>
-        <source>Message File</source>
-        <translation>Nachrichtendatei</translation>
     </message>
     <message>
         <source>Sun</source>
@@ -1062,52 +1192,12 @@
         <translation>&amp;Ja</translation>
     </message>
     <message>
-        <source>Scheduled messages</source>
-        <translation>Geplante Nachrichten</translation>
-    </message>
-    <message>
         <source>The day of a message sent once, as month/day/year</source>
         <translation>Der Tag einer einmal gesendeten Nachricht, als Monat/Tag/Jahr</translation>
     </message>
     <message>
-        <source>Hour</source>
-        <translation>Stunde</translation>
-    </message>
-    <message>
-        <source>Minute</source>
-        <translation>Minute</translation>
-    </message>
-    <message>
-        <source>AM or PM</source>
-        <translation>AM oder PM</translation>
-    </message>
-    <message>
-        <source>Change time</source>
-        <translation>Uhrzeit ändern</translation>
-    </message>
-    <message>
-        <source>Moves the hour, minute or AM/PM field last entered up or down</source>
-        <translation>Stellt das zuletzt bearbeitete Feld (Stunde, Minute oder AM/PM) vor oder zurück</translation>
-    </message>
-    <message>
-        <source>Message file</source>
-        <translation>Nachrichtendatei</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Sho&amp;w instant message files</source>
-        <translation>Sof&amp;ortnachrichtendateien zeigen</translation>
-    </message>
-    <message>
-        <source>Preview of the message file</source>
-        <translation>Vorschau der Nachrichtendatei</translation>
-    </message>
-    <message>
-        <source>Sa&amp;ve a Copy As...</source>
-        <translation>Kopie &amp;speichern unter...</translation>
     </message>
     <message>
         <source>&amp;Next Deliveries...</source>
@@ -1120,65 +1210,6 @@
     <message>
         <source>T&amp;ime:</source>
         <translation>&amp;Uhrzeit:</translation>
-    </message>
-    <message>
-        <source>No station can be sent this file name: it holds &quot;|&quot;, blanks at its start or end, or characters other stations cannot read.</source>
-        <translation>Dieser Dateiname kann keiner Station gesendet werden: Er enthält &quot;|&quot;, Leerzeichen am Anfang oder Ende oder Zeichen, die andere Stationen nicht lesen können.</translation>
-    </message>
-    <message>
-        <source>The message file is missing: nothing is delivered.</source>
-        <translation>Die Nachrichtendatei fehlt: Es wird nichts zugestellt.</translation>
-    </message>
-    <message>
-        <source>An instant message file: save it under a name of its own.</source>
-        <translation>Eine Sofortnachrichtendatei: Speichern Sie sie unter einem eigenen Namen.</translation>
-    </message>
-    <message>
-        <source>This file name is not valid text; rename the file to schedule it.</source>
-        <translation>Dieser Dateiname ist kein gültiger Text; benennen Sie die Datei um, um sie einzuplanen.</translation>
-    </message>
-    <message>
-        <source>This schedule sends the file of a message sent at once (an instant message file). Save a copy under a name of its own, so that it is kept apart from the sent messages.</source>
-        <translation>Dieser Zeitplan sendet die Datei einer sofort gesendeten Nachricht (eine Sofortnachrichtendatei). Speichern Sie eine Kopie unter einem eigenen Namen, damit sie von den gesendeten Nachrichten getrennt bleibt.</translation>
-    </message>
-    <message>
-        <source>Once on %1 (%2) at %3</source>
-        <extracomment>%1 is the date, %2 its weekday, %3 the time.</extracomment>
-        <translation>Einmal am %1 (%2) um %3</translation>
-    </message>
-    <message>
-        <source>Every %1 at %2</source>
-        <extracomment>%1 lists the weekdays, %2 is the time.</extracomment>
-        <translation>Jeden %1 um %2</translation>
-    </message>
-    <message>
-        <source>Daily at %1</source>
-        <translation>Täglich um %1</translation>
-    </message>
-    <message>
-        <source>To: %1</source>
-        <translation>An: %1</translation>
-    </message>
-    <message>
-        <source>Next Deliveries</source>
-        <translation>Nächste Zustellungen</translation>
-    </message>
-    <message>
-        <source>Deliveries of the next seven days</source>
-        <translation>Zustellungen der nächsten sieben Tage</translation>
-    </message>
-    <message>
-        <source>When</source>
-        <translation>Wann</translation>
-    </message>
-    <message>
-        <source>What %1 delivers in the next seven days, while it runs. Marked deliveries will not reach anyone.</source>
-        <extracomment>%1 is the scheduler PC&apos;s name.</extracomment>
-        <translation>Was %1 in den nächsten sieben Tagen zustellt, solange es läuft. Markierte Zustellungen erreichen niemanden.</translation>
-    </message>
-    <message>
-        <source>the scheduler PC</source>
-        <translation>der Zeitplaner-PC</translation>
     </message>
     <message>
         <source>Close the schedule editor? The schedule not yet added or updated is lost.</source>

@@ -1,6 +1,7 @@
 #include "SchFile.h"
 
 #include "RecordFile.h"
+#include "ScheduleTimes.h"
 
 #include <algorithm>
 
@@ -86,6 +87,27 @@ QList<SchRec> schRecordsForEntry(const SchEntry &entry, const QList<SchRecipient
         out << rec;
     }
     return out;
+}
+
+SchRec schUpdatedRecord(const SchEntry &entry, const QList<SchRecipient> &recipients)
+{
+    SchRec rec;
+    rec.Schedule = entry.kind;
+    rec.Time = entry.time;
+    rec.Type = entry.type;
+    rec.SentBy = entry.sentBy;
+    rec.MsgFile = entry.msgFile;
+    if (entry.kind == QLatin1String("Once")) {
+        rec.Date = entry.date;
+        rec.Day = schtime::dayNameOfDate(rec.Date);
+    } else if (entry.kind == QLatin1String("Day")) {
+        rec.Day = schtime::lastDayName(entry.days);
+    }
+    if (!recipients.isEmpty()) {
+        rec.RecipientNo = SchRec::recipientNumber(recipients.first().number);
+        rec.SendTo = recipients.first().name;
+    }
+    return rec;
 }
 
 bool schEntryComplete(const SchEntryState &e)

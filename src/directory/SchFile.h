@@ -68,6 +68,11 @@ QString schTime(int hour, int minute, const QString &amPm, bool twelveHour);
 // "Daily" record blank.
 QList<SchRec> schRecordsForEntry(const SchEntry &entry, const QList<SchRecipient> &recipients);
 
+// The record an update writes: the entry for its first recipient (without one, blank there).
+// The Day field of a "Once" record is its date's weekday, of a "Day" record the last checked
+// weekday, as each write leaves it; "Daily" keeps Date and Day blank.
+SchRec schUpdatedRecord(const SchEntry &entry, const QList<SchRecipient> &recipients);
+
 // The editor's completeness rule: hour and minute given, a message file chosen and a
 // recipient selected; a "Once" entry also needs a valid date, a "Day" entry a weekday.
 struct SchEntryState

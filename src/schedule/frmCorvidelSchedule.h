@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ScheduleList.h"
+
 #include <QDialog>
-#include <QHash>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -15,13 +17,18 @@ class QRadioButton;
 class QScrollBar;
 class QTextEdit;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace corvidel {
 
 struct Station;
 class Endpoint;
+class NextDeliveries;
+struct SchEntry;
+struct SchRec;
+struct SchRecipient;
 class RecipientPicker;
+class ScheduleMessageFiles;
+class ScheduleTimeBoxes;
 
 // "Schedule Message Delivery": lists the schedule file, shows one schedule for editing, and
 // adds, updates and deletes schedules. It asks the scheduler service whether it runs when it
@@ -66,7 +73,7 @@ public:
 
     // The schedule list's mark on a record whose file is missing or cannot be delivered: the
     // reason, on the Message File cell.
-    static constexpr int ProblemRole = Qt::UserRole + 1;
+    static constexpr int ProblemRole = ScheduleList::ProblemRole;
 
     // The scheduler answered.
     void setSchedulerActive();
@@ -106,26 +113,17 @@ private:
     void ClearFields();
     void SchRecLst();
     void SchRecDsp();
-    void addScheduleRow(const struct SchRec &rec, int recNo);
-    // Fills a row of lvSchedule from a record, its date and time as the session writes them.
-    void showRecord(QTreeWidgetItem *item, const struct SchRec &rec) const;
-    // Why the file cannot be delivered, or that it is an instant message file; empty when fine.
-    QString problemOf(const QString &file) const;
-    void markRow(QTreeWidgetItem *item, int column = 7) const;
-    void listMessageFiles();
-    // The preview and the instant-file note for the chosen message file.
-    void showMessageFile();
     // The day, time and recipients of the entry, for the confirmation.
     QString entrySummary(const QStringList &recipients) const;
     // Tells the scheduler at once when one of `records` falls due in the running minute.
-    void notifyIfDueNow(const QList<struct SchRec> &records);
+    void notifyIfDueNow(const QList<SchRec> &records);
+    // The entry as the form holds it, and the recipients chosen, in list order.
+    SchEntry entryOfForm() const;
+    QList<SchRecipient> chosenRecipients() const;
     bool confirm(const QString &text);
     // What the form holds, compared with what it held when cleared or when a record was shown.
     QStringList entryState() const;
     void keepEntryState();
-    void setTimeNow();
-    void timeKey(QLineEdit *box, bool up);
-    void timeFocus(QLineEdit *box, bool in);
     void vsSetTime_Change();
     bool twelveHour() const;
     QString schedulePath() const;
@@ -140,19 +138,15 @@ private:
     int m_dayIndex = -1;
     QString m_msgFile;
     int m_recNo = 0;
-    QString m_activePart;
-    int m_hour = -1;
-    int m_minute = -1;
-    QString m_amPm;
     bool m_changed = false;
     int m_selectedCount = 0;
     bool m_unloaded = false;
     bool m_filling = false;
-    QDialog *m_next = nullptr;
+    std::unique_ptr<NextDeliveries> m_next;
     QStringList m_keptEntry;
-    // What markRow found for each file name, for one listing: a missing file costs a look
-    // through the whole folder.
-    mutable QHash<QString, QString> m_problems;
+    std::unique_ptr<ScheduleList> m_list;
+    std::unique_ptr<ScheduleMessageFiles> m_files;
+    std::unique_ptr<ScheduleTimeBoxes> m_timeBoxes;
 };
 
 } // namespace corvidel
