@@ -3,7 +3,6 @@
 #include "ui_frmCorvidel.h"
 
 #include "Activation.h"
-#include "Agent.h"
 #include "ArrivalHandler.h"
 #include "EditorCommands.h"
 #include "MenuCommands.h"
@@ -13,7 +12,6 @@
 #include "platform/AgentFolders.h"
 #include "protocol/ReceivedList.h"
 
-#include "dialogs/frmCorvidelAbout.h"
 #include "platform/Sound.h"
 #include "widgets/Browser.h"
 
@@ -32,22 +30,18 @@
 #include "widgets/StationStyle.h"
 #include "widgets/WindowHelpers.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTextCursor>
-#include <QTextList>
 #include <QTimer>
 
 // Resources of a static library are registered by hand.
