@@ -373,6 +373,33 @@
     </message>
 </context>
 <context>
+    <name>corvidel::MenuCommands</name>
+    <message>
+        <source>The Corvidel manual is not installed on this computer...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sent &amp;Messages...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Open Corvidel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Send Message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About Corvidel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvidel::MessageStore</name>
     <message>
         <source>This message has expired or is unreachable...</source>
@@ -513,6 +540,13 @@
     </message>
     <message>
         <source>Find a name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::RemoteControl</name>
+    <message>
+        <source>System Message</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -958,10 +992,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>System Message</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Corvidel Admin</source>
         <translation type="unfinished"></translation>
     </message>
@@ -979,30 +1009,6 @@
     </message>
     <message>
         <source>Outgoing Message - Sent</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Open Corvidel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Send Message...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;About Corvidel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Corvidel manual is not installed on this computer...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sent &amp;Messages...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

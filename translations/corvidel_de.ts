@@ -373,6 +373,33 @@
     </message>
 </context>
 <context>
+    <name>corvidel::MenuCommands</name>
+    <message>
+        <source>The Corvidel manual is not installed on this computer...</source>
+        <translation>Das Corvidel-Handbuch ist auf diesem Computer nicht installiert...</translation>
+    </message>
+    <message>
+        <source>Sent &amp;Messages...</source>
+        <translation>Gesendete &amp;Nachrichten...</translation>
+    </message>
+    <message>
+        <source>&amp;Open Corvidel</source>
+        <translation>Corvidel ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Send Message...</source>
+        <translation>Nachricht &amp;senden...</translation>
+    </message>
+    <message>
+        <source>&amp;About Corvidel</source>
+        <translation>Ü&amp;ber Corvidel</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>Corvidel b&amp;eenden</translation>
+    </message>
+</context>
+<context>
     <name>corvidel::MessageStore</name>
     <message>
         <source>This message has expired or is unreachable...</source>
@@ -514,6 +541,13 @@
     <message>
         <source>Find a name</source>
         <translation>Namen suchen</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::RemoteControl</name>
+    <message>
+        <source>System Message</source>
+        <translation>Systemnachricht</translation>
     </message>
 </context>
 <context>
@@ -958,10 +992,6 @@
         <translation>Neue Nachricht von %1</translation>
     </message>
     <message>
-        <source>System Message</source>
-        <translation>Systemnachricht</translation>
-    </message>
-    <message>
         <source>Corvidel Admin</source>
         <translation>Corvidel Administrator</translation>
     </message>
@@ -980,30 +1010,6 @@
     <message>
         <source>Outgoing Message - Sent</source>
         <translation>Ausgehende Nachricht - Gesendet</translation>
-    </message>
-    <message>
-        <source>&amp;Open Corvidel</source>
-        <translation>Corvidel ö&amp;ffnen</translation>
-    </message>
-    <message>
-        <source>&amp;Send Message...</source>
-        <translation>Nachricht &amp;senden...</translation>
-    </message>
-    <message>
-        <source>&amp;About Corvidel</source>
-        <translation>Ü&amp;ber Corvidel</translation>
-    </message>
-    <message>
-        <source>&amp;Quit</source>
-        <translation>Corvidel b&amp;eenden</translation>
-    </message>
-    <message>
-        <source>The Corvidel manual is not installed on this computer...</source>
-        <translation>Das Corvidel-Handbuch ist auf diesem Computer nicht installiert...</translation>
-    </message>
-    <message>
-        <source>Sent &amp;Messages...</source>
-        <translation>Gesendete &amp;Nachrichten...</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,8 @@
 #include "EditorCommands.h"
 
+#include "EditorPrinting.h"
+#include "LinkSpans.h"
+#include "SelectionState.h"
 #include "dialogs/frmCorvidelOpenFile.h"
 #include "dialogs/frmCorvidelSaveFile.h"
 #include "dialogs/frmCorvidelSelColor.h"
@@ -43,16 +46,6 @@ QColor fromColorRef(std::uint32_t ref)
     return QColor(int(ref & 0xFF), int((ref >> 8) & 0xFF), int((ref >> 16) & 0xFF));
 }
 
-Fault printerFault(const QPrinter &printer)
-{
-    const QString name =
-        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
-    QString text = QStringLiteral("Printer error");
-    if (!name.isEmpty())
-        text += QStringLiteral(" (") + name + QLatin1Char(')');
-    return {errnum::PrinterError, text};
-}
-
 // The leading whole number of a text, 0 when it has none, as the classic Val reads it.
 long leadingNumber(const QString &text)
 {
@@ -73,76 +66,6 @@ T *control(QWidget *window, const char *name)
     if (!c)
         qFatal("EditorCommands: the window has no %s", name);
     return c;
-}
-
-// One value seen over several runs of text: whether all agreed.
-template<typename T>
-struct Agreement
-{
-    bool any = false;
-    bool mixed = false;
-    T value{};
-
-    void see(const T &v)
-    {
-        if (!any) {
-            any = true;
-            value = v;
-        } else if (!(v == value)) {
-            mixed = true;
-        }
-    }
-};
-
-bool isBold(const QTextCharFormat &f)
-{
-    return f.fontWeight() >= QFont::Bold;
-}
-
-qreal pointSize(const QTextCharFormat &f, const QTextDocument &doc)
-{
-    return f.hasProperty(QTextFormat::FontPointSize) ? f.fontPointSize() : doc.defaultFont().pointSizeF();
-}
-
-// The styles and size of the selection (of the caret's format when nothing is selected),
-// each either one value or mixed.
-struct SelectionState
-{
-    Agreement<bool> bold, italic, underline, bullet;
-    Agreement<qreal> size;
-
-    void seeFormat(const QTextCharFormat &f, const QTextDocument &doc)
-    {
-        bold.see(isBold(f));
-        italic.see(f.fontItalic());
-        underline.see(f.fontUnderline());
-        size.see(pointSize(f, doc));
-    }
-};
-
-SelectionState selectionState(const QTextEdit &edit)
-{
-    SelectionState s;
-    const QTextDocument &doc = *edit.document();
-    const QTextCursor c = edit.textCursor();
-    const int start = c.selectionStart();
-    const int end = c.selectionEnd();
-    for (QTextBlock b = doc.findBlock(start); b.isValid(); b = b.next()) {
-        s.bullet.see(richtext::isBulleted(QTextCursor(b)));
-        if (c.hasSelection()) {
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                if (f.position() + f.length() > start && f.position() < end)
-                    s.seeFormat(f.charFormat(), doc);
-            }
-        }
-        if (b.contains(end) || b.position() >= end)
-            break;
-    }
-    // The caret, or a selection of paragraph ends only, has the format typing would use.
-    if (!s.bold.any)
-        s.seeFormat(edit.currentCharFormat(), doc);
-    return s;
 }
 
 // Typing in the size box may only end on one of its listed sizes; prefixes of them are
@@ -499,21 +422,7 @@ void EditorCommands::cmdPrint_Click()
                    0};
     // Only "&Yes" prints: a box closed without an answer must not start a print job.
     if (st.msgBox->ownBox(st.gtMsgBox) == 2) {
-        const QTextCursor selection = editor->textCursor();
-        std::unique_ptr<QTextDocument> doc;
-        if (selection.hasSelection()) {
-            doc = std::make_unique<QTextDocument>();
-            QTextCursor(doc.get()).insertFragment(selection.selection());
-        } else {
-            doc.reset(editor->document()->clone());
-        }
-        // Text without a font of its own prints in the selection's font and size.
-        const QFont selectionFont =
-            editor->currentCharFormat().font().resolve(editor->document()->defaultFont());
-        QFont base = doc->defaultFont();
-        base.setFamily(selectionFont.family());
-        base.setPointSizeF(selectionFont.pointSizeF());
-        doc->setDefaultFont(base);
+        const std::unique_ptr<QTextDocument> doc = printableDocument(*editor);
         QPrinter *printer = m_printer;
         if (!printer) {
             if (!m_defaultPrinter)
@@ -524,22 +433,7 @@ void EditorCommands::cmdPrint_Click()
             editor->setFocus();
             return;
         }
-        Fault fault;
-        // Without any printer Qt falls back to PDF output with no file: nowhere to print to.
-        if (printer->outputFileName().isEmpty() &&
-            (printer->outputFormat() != QPrinter::NativeFormat || printer->printerName().isEmpty())) {
-            fault = {
-                errnum::PrinterError,
-                QStringLiteral("Printer error: no printer is set up on this computer; nothing was printed")};
-        } else if (!printer->isValid()) {
-            fault = printerFault(*printer);
-        } else {
-            doc->print(printer);
-            // QTextDocument::print says nothing when its painter cannot begin: a job that
-            // started and ended leaves the printer idle, one that never started does not.
-            if (printer->printerState() != QPrinter::Idle)
-                fault = printerFault(*printer);
-        }
+        const Fault fault = printDocument(*doc, *printer);
         if (fault) {
             if (printer == m_defaultPrinter.get())
                 m_defaultPrinter.reset();
@@ -720,64 +614,8 @@ void EditorCommands::rtfMsgOut_Change()
         return;
     m_lastText = std::move(text);
     if (!m_lastText.isEmpty())
-        underlineSpans(m_lastText);
+        underlineSpans(*rtfMsgOut->document(), m_lastText);
     markChanged();
-}
-
-void EditorCommands::underlineSpans(const QString &text)
-{
-    // Each "<" opens a span up to the next ">"; a "<" inside an open span adds nothing.
-    std::vector<std::pair<int, int>> spans;
-    int open = -1;
-    for (int i = 0; i < int(text.size()); ++i) {
-        if (text[i] == QLatin1Char('<') && open < 0) {
-            open = i + 1;
-        } else if (text[i] == QLatin1Char('>') && open >= 0) {
-            if (i > open)
-                spans.emplace_back(open, i);
-            open = -1;
-        }
-    }
-    if (spans.empty())
-        return;
-
-    // Only the runs that are not underlined yet change, so typing elsewhere in a text full
-    // of spans leaves their formats (and the undo history) alone.
-    QTextDocument *doc = rtfMsgOut->document();
-    std::vector<std::pair<int, int>> ranges;
-    std::size_t k = 0;
-    for (QTextBlock b = doc->begin(); b.isValid() && k < spans.size(); b = b.next()) {
-        if (b.position() + b.length() <= spans[k].first)
-            continue;
-        for (auto it = b.begin(); !it.atEnd() && k < spans.size(); ++it) {
-            const QTextFragment f = it.fragment();
-            const int fs = f.position();
-            const int fe = fs + f.length();
-            while (k < spans.size() && spans[k].second <= fs)
-                ++k;
-            if (f.charFormat().fontUnderline())
-                continue;
-            for (std::size_t j = k; j < spans.size() && spans[j].first < fe; ++j) {
-                const int s = std::max(fs, spans[j].first);
-                const int e = std::min(fe, spans[j].second);
-                if (s < e)
-                    ranges.emplace_back(s, e);
-            }
-        }
-    }
-    if (ranges.empty())
-        return;
-    // A cursor of its own leaves the caret and the selection where they are.
-    QTextCursor c(doc);
-    c.joinPreviousEditBlock();
-    QTextCharFormat underline;
-    underline.setFontUnderline(true);
-    for (const auto &[s, e] : ranges) {
-        c.setPosition(s);
-        c.setPosition(e, QTextCursor::KeepAnchor);
-        c.mergeCharFormat(underline);
-    }
-    c.endEditBlock();
 }
 
 void EditorCommands::markChanged()

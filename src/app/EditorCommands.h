@@ -99,7 +99,6 @@ private:
     void rtfMsgOut_Change();
     // Opens the <...> span around `caret` in the browser; false when there is none.
     bool rtfMsgOut_DblClick(int caret);
-    void underlineSpans(const QString &text);
     void markChanged();
 
     Station &st;
@@ -115,7 +114,7 @@ private:
     QPrinter *m_printer = nullptr;
     std::unique_ptr<QPrinter> m_defaultPrinter; // created on first print
     PrintDialog m_printDialog;
-    QString m_lastText;                         // the outgoing text as of the last change
+    QString m_lastText; // the outgoing text as of the last change
     bool m_inChange = false;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/Signing.h"
+#include "ArrivalWindow.h"
 #include "platform/ErrorReport.h"
+#include "platform/Signing.h"
 #include "platform/SingleInstance.h"
 #include "settings/StartUp.h"
 #include "settings/Station.h"
@@ -17,7 +18,6 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QSpacerItem;
 class QTextEdit;
 class QTimer;
 class QToolButton;
@@ -30,21 +30,20 @@ class frmCorvidel;
 
 namespace corvidel {
 
-enum class ControlAction;
+class ArrivalHandler;
 class EditorCommands;
-class ParsedDatagram;
 class Endpoint;
-class ReceiptRecorder;
 class ReceiptSender;
-class SentMessagesWindow;
+class MenuCommands;
 class MessageStore;
 class SoundPlayer;
+class ModeLayout;
 class StationTray;
-class TitleLinePlacer;
 
 // The station's main window. Its load is the station's start-up; afterwards it waits,
-// hidden, for datagrams and the user.
-class frmCorvidel : public QMainWindow
+// hidden, for datagrams and the user. What arrives is handled by its ArrivalHandler, which
+// asks the window to show it.
+class frmCorvidel : public QMainWindow, private ArrivalWindow
 {
     Q_OBJECT
 
@@ -77,6 +76,8 @@ public:
     void trayIcon_Click();
     // Starts a send: the checks, then the send dialog; the next activation broadcasts.
     void cmdSend_Click();
+    // The program's own box with one "&OK", over this window.
+    void showNotice(const QString &text);
     EditorCommands &editor()
     {
         ensureWindow();
@@ -85,7 +86,7 @@ public:
     void timFlash_Timer();
 
     Endpoint &winSock() { return *m_winSock; }
-    MessageStore &messageStore()
+    MessageStore &messageStore() override
     {
         ensureWindow();
         return *m_store;
@@ -93,7 +94,7 @@ public:
     // Deletes expired message files and tells every station to drop them.
     void PurgeMsgFiles();
     // Made on first use: nothing of the sound system loads at start-up.
-    SoundPlayer &soundPlayer();
+    SoundPlayer &soundPlayer() override;
     StationTray *trayIcon() const { return m_tray; }
     QTimer *timFlash() const { return m_timFlash; }
 
@@ -129,45 +130,35 @@ protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Form_Activate();
     // The mode's menus, toolbar and heights (the window part of SetUsrForm).
     void layOutForMode();
-    // The window's own spacing and the user label's place, once, as the window is built.
-    void setUpLayout();
     // Loads the fonts while the station idles, for a quick first window.
     void warmUpText();
     // Hidden in the tray, or minimised on the task bar when there is no tray.
     void goToTray();
     void buildTrayMenu(bool admin);
-    void clearOutgoing();
-    void connectMenus();
     // Ends start-up with the program's own box (owner "screen", information icon, "&OK").
     int endStartUp(const QString &message, int exitCode);
     void readWorkArea();
     void setUpEndpoint();
-    void winSock_DataArrival(const QByteArray &bytes);
+    // What reception asks of the window.
+    MessageStore *builtMessageStore() override;
+    void alertNewMessage(const receive::NewMessage &message) override;
+    void showSchedulerActive() override;
+    void showSentMessagesChanged() override;
+    void showUserSettings() override;
+    QWidget &widget() override;
     // Gives the incoming message the focus, so that a screen reader reads it out.
     void announceArrival(bool wasActive);
-    // The signing key, read once at start-up; the trusted keys, read at start-up and again
-    // whenever their file changes; the memory of accepted signatures.
+    // The signing key and reception's trusted keys and memory, read once at start-up.
     void loadKeys();
-    void refreshTrustedKeys();
-    // A verified control action addressed to this station.
-    void carryOut(ControlAction action, const ParsedDatagram &datagram);
-    // After a read: shows the reports its datagrams raised, once reception listens again.
-    void winSock_ReadDrained();
-    void nameSeparators();
-    // The program's own box with one "&OK", over this window.
-    void showNotice(const QString &text);
     // Sends what the send dialog prepared and resets the send state.
     void broadcastPrepared();
     // The read receipt of the message on display, once the window shows it to the user.
     void noteShownMessage();
-    // "Sent messages": the receipts of what this user sent.
-    void addSentMessagesMenu();
     void recordSent(const QStringList &datagrams);
 
     std::unique_ptr<Ui::frmCorvidel> ui;
@@ -181,19 +172,12 @@ private:
     SoundPlayer *m_sound = nullptr;
     MessageStore *m_store = nullptr;
     std::unique_ptr<ReceiptSender> m_receipts;
-    std::unique_ptr<ReceiptRecorder> m_receiptRecorder;
-    SentMessagesWindow *m_sentWindow = nullptr;
+    MenuCommands *m_menus = nullptr;
     bool m_messageLoaded = false;
     bool m_settingsLoaded = false;
     EditorCommands *m_editor = nullptr;
-    signing::Verifier m_verifier;
-    signing::TrustedKeysFile m_trustedKeys;
-    // Reports raised by arriving datagrams; a box never stops reception.
-    ReportQueue m_arrivalReports;
-    QSpacerItem *m_spcTop = nullptr;
-    QSpacerItem *m_spcToolBar = nullptr;
-    QSpacerItem *m_spcFrames = nullptr;
-    TitleLinePlacer *m_userLabelPlacer = nullptr;
+    std::unique_ptr<ArrivalHandler> m_arrival;
+    std::unique_ptr<ModeLayout> m_layout;
 };
 
 } // namespace corvidel

@@ -12,8 +12,8 @@
 #include <variant>
 
 // What a received datagram means for this station, decided as plain code over the station
-// state. The main window's data-arrival handler applies the result: it lists, shows, plays,
-// pops up or flashes; nothing here touches a window.
+// state. The station's data-arrival handler applies the result: it lists, and the window
+// shows, plays, pops up or flashes; nothing here touches a window.
 namespace corvidel::receive {
 
 // Dropped without a trace: a zero-length datagram, an unknown keyword, a datagram for another
