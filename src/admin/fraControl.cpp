@@ -383,16 +383,9 @@ void fraControl::SendMessage()
     datagram::Built action;
     action.text = st.gsMsgAction;
     const QStringList datagrams = console::controlDatagrams(st.gsMsgCmd, rows, action);
-    if (st.gsMsgCmd == QLatin1String("ctg")) {
-        st.gsSndGroups = QString(datagram::GroupFlagCount, QLatin1Char('o'));
-        for (const console::ControlRow &row : rows) {
-            if (row.selected && row.grpNo >= 1 && row.grpNo <= datagram::GroupFlagCount)
-                st.gsSndGroups[row.grpNo - 1] = QLatin1Char('x');
-        }
-    }
-    if (st.gsMsgCmd != QLatin1String("ctu") && st.gsMsgCmd != QLatin1String("ctg"))
-        return;
-    if (st.gsMsgCmd == QLatin1String("ctu") && rows.isEmpty())
+    if (st.gsMsgCmd == QLatin1String("ctg"))
+        st.gsSndGroups = console::sentGroupFlags(rows);
+    if (!console::sendsControl(st.gsMsgCmd, rows))
         return;
     st.gsSendList = QStringList{QString()} + datagrams;
     st.giSendCount = int(datagrams.size());

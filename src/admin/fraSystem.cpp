@@ -5,6 +5,7 @@
 #include "ui_frmCorvidelSystem.h"
 
 #include "Backup.h"
+#include "directory/ConsoleChoices.h"
 #include "fraControl.h"
 #include "fraUsrSetup.h"
 #include "frmCorvidelSystem.h"
@@ -287,18 +288,21 @@ void fraSystem::FillSystemPage()
     txtRetention->setText(st.gsRetentionDays);
 
     modCorvidel::IniTimeFormat(st, QStringLiteral("get"));
-    m_remTime = st.gsTimeFormat == QLatin1String("12hr") ? 0 : 1;
-    // The defaults were read with the profile page's needs.
-    m_remDefFrmSiz = m_defFrmSiz == QLatin1String("true");
-    m_remDefNotify = m_defNotifyMode == QLatin1String("popup") ? 1 : 0;
-    m_remDefMode = m_defUsrMode == QLatin1String("client") ? 1 : 0;
-    m_remDefList = m_defUsrSndList == QLatin1String("true");
-    m_remProfile = st.gsProfileType == QLatin1String("login") ? 0 : 1;
     m_usrSetup->setProfileCaptions();
     modCorvidel::IniSignatureType(st, QStringLiteral("get"));
-    m_remSignature = st.gsSignatureType == QLatin1String("login") ? 0 : 1;
     modCorvidel::IniShowRecent(st, QStringLiteral("get"));
-    m_remShoRecent = st.gsShowRecent == QLatin1String("true");
+    // The defaults were read with the profile page's needs.
+    const console::GlobalOptions stored =
+        console::globalOptions({st.gsTimeFormat, st.gsProfileType, st.gsSignatureType, st.gsShowRecent,
+                                m_defUsrMode, m_defNotifyMode, m_defUsrSndList, m_defFrmSiz});
+    m_remTime = stored.time;
+    m_remProfile = stored.profile;
+    m_remSignature = stored.signature;
+    m_remDefMode = stored.defMode;
+    m_remDefNotify = stored.defNotify;
+    m_remShoRecent = stored.showRecent;
+    m_remDefList = stored.defList;
+    m_remDefFrmSiz = stored.defFrmSiz;
     // The stored password is a hash: the boxes start empty and, left so, keep it.
     txtUsrPassword->clear();
     txtUsrPasswordConfirm->clear();
@@ -337,12 +341,11 @@ void fraSystem::cmdGlobalUpdate_Click()
                                     txtCtlCode->text(), txtCtlCodeConfirm->text(), txtRetention->text()});
     if (check != console::GlobalCheck::Ask) {
         m_console.showMessage(msgicon::Exclamation, console::globalCheckText(check));
-        QLineEdit *box =
-            check == console::GlobalCheck::BadPort ? txtAppPort
-            : check == console::GlobalCheck::PasswordsDiffer || check == console::GlobalCheck::BlankPassword
-                ? txtUsrPassword
-            : check == console::GlobalCheck::ControlCodesDiffer ? txtCtlCode
-                                                                : txtRetention;
+        const console::GlobalField field = console::refusedField(check);
+        QLineEdit *box = field == console::GlobalField::Port          ? txtAppPort
+                         : field == console::GlobalField::Password    ? txtUsrPassword
+                         : field == console::GlobalField::ControlCode ? txtCtlCode
+                                                                      : txtRetention;
         box->selectAll();
         box->setFocus(Qt::OtherFocusReason);
         return;
@@ -401,6 +404,12 @@ void fraSystem::GlobalUpd()
 
     using Accessor = Fault (*)(Station &, const QString &);
     QList<Accessor> changed;
+    const auto shown = [](const std::array<QRadioButton *, 2> &group) {
+        return group[0]->isChecked() ? 0 : 1;
+    };
+    const console::GlobalWords words = console::globalWords(
+        {shown(optTime), shown(optProfile), shown(optSignature), shown(optDefUsrMode), shown(optDefUsrNotify),
+         chkShoRecent->isChecked(), chkDefUsrList->isChecked(), chkDefUsrFrmSiz->isChecked()});
     const QString schedulerPc = txtSchedulerPc->text().toLower();
     if (schedulerPc != m_loadedScheduler.toLower()) {
         st.gsSchedulerPc = schedulerPc;
@@ -408,25 +417,24 @@ void fraSystem::GlobalUpd()
         changed.append(modCorvidel::IniSchedulerPc);
     }
     if (checkedIndex(optTime) != m_remTime) {
-        st.gsTimeFormat = optTime[0]->isChecked() ? QStringLiteral("12hr") : QStringLiteral("24hr");
+        st.gsTimeFormat = words.timeFormat;
         m_remTime = checkedIndex(optTime);
         changed.append(modCorvidel::IniTimeFormat);
     }
     if (checkedIndex(optProfile) != m_remProfile) {
-        st.gsProfileType = optProfile[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
+        st.gsProfileType = words.profileType;
         m_remProfile = checkedIndex(optProfile);
         // The headers follow the type; the rows are the profiles as they are.
         m_usrSetup->setProfileCaptions();
         changed.append(modCorvidel::IniProfileType);
     }
     if (checkedIndex(optSignature) != m_remSignature) {
-        st.gsSignatureType =
-            optSignature[0]->isChecked() ? QStringLiteral("login") : QStringLiteral("computer");
+        st.gsSignatureType = words.signatureType;
         m_remSignature = checkedIndex(optSignature);
         changed.append(modCorvidel::IniSignatureType);
     }
     if (chkShoRecent->isChecked() != m_remShoRecent) {
-        st.gsShowRecent = chkShoRecent->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+        st.gsShowRecent = words.showRecent;
         m_remShoRecent = chkShoRecent->isChecked();
         changed.append(modCorvidel::IniShowRecent);
     }
@@ -434,10 +442,10 @@ void fraSystem::GlobalUpd()
     const bool defMode = checkedIndex(optDefUsrMode) != m_remDefMode;
     const bool defFrmSiz = chkDefUsrFrmSiz->isChecked() != m_remDefFrmSiz;
     const bool defList = chkDefUsrList->isChecked() != m_remDefList;
-    m_defNotifyMode = optDefUsrNotify[0]->isChecked() ? QStringLiteral("flash") : QStringLiteral("popup");
-    m_defUsrMode = optDefUsrMode[0]->isChecked() ? QStringLiteral("admin") : QStringLiteral("client");
-    m_defFrmSiz = chkDefUsrFrmSiz->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
-    m_defUsrSndList = chkDefUsrList->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
+    m_defNotifyMode = words.defNotifyMode;
+    m_defUsrMode = words.defUsrMode;
+    m_defFrmSiz = words.defFrmSiz;
+    m_defUsrSndList = words.defUsrSndList;
     m_remDefNotify = checkedIndex(optDefUsrNotify);
     m_remDefMode = checkedIndex(optDefUsrMode);
     m_remDefFrmSiz = chkDefUsrFrmSiz->isChecked();

@@ -4,6 +4,7 @@
 
 #include "ui_frmCorvidelSystem.h"
 
+#include "directory/ConsoleChoices.h"
 #include "fraGlobalGroups.h"
 #include "fraSystem.h"
 #include "frmCorvidelSystem.h"
@@ -50,10 +51,7 @@ public:
 
     bool operator<(const QTreeWidgetItem &other) const override
     {
-        const QString a = text(0);
-        const QString b = other.text(0);
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
+        return console::listsBefore(text(0), other.text(0));
     }
 };
 
@@ -319,18 +317,16 @@ void fraUsrSetup::ClearUsrFields()
 void fraUsrSetup::txtFind_Change()
 {
     lvUsr->clearSelection();
-    const QString find = txtFind->text();
-    if (find.isEmpty())
+    QStringList logins;
+    for (int i = 0; i < lvUsr->topLevelItemCount(); ++i)
+        logins.append(lvUsr->topLevelItem(i)->text(0));
+    const int row = console::findLogin(logins, txtFind->text());
+    if (row < 0)
         return;
-    for (int i = 0; i < lvUsr->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = lvUsr->topLevelItem(i);
-        if (item->text(0).startsWith(find, Qt::CaseInsensitive)) {
-            lvUsr->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-            lvUsr->scrollToItem(item);
-            item->setSelected(true);
-            return;
-        }
-    }
+    QTreeWidgetItem *item = lvUsr->topLevelItem(row);
+    lvUsr->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    lvUsr->scrollToItem(item);
+    item->setSelected(true);
 }
 
 void fraUsrSetup::lvUsr_Click()
@@ -356,16 +352,13 @@ void fraUsrSetup::UsrRecDsp()
     }
     txtUsr->setText(rec.login());
     txtDesc->setText(modGeneral::TrimNulls(rec.Desc));
-    if (rec.Mode == QLatin1String("a"))
-        optUsrMode[0]->setChecked(true);
-    else if (rec.Mode == QLatin1String("c"))
-        optUsrMode[1]->setChecked(true);
-    if (rec.Notify == QLatin1String("f"))
-        optUsrNotify[0]->setChecked(true);
-    else if (rec.Notify == QLatin1String("p"))
-        optUsrNotify[1]->setChecked(true);
-    chkUsrList->setChecked(rec.SndList == QLatin1String("y"));
-    chkUsrFrmSiz->setChecked(rec.FrmSiz == QLatin1String("s"));
+    const console::UsrShown shown = console::shownProfile(rec);
+    if (shown.mode >= 0)
+        optUsrMode[shown.mode]->setChecked(true);
+    if (shown.notify >= 0)
+        optUsrNotify[shown.notify]->setChecked(true);
+    chkUsrList->setChecked(shown.sndList);
+    chkUsrFrmSiz->setChecked(shown.smallFrmSiz);
     // The console's own copy: the station's membership is its own until it reloads.
     m_membership = rec.groups();
     showMembership(m_membership);
@@ -379,13 +372,9 @@ UsrProfile fraUsrSetup::editedProfile() const
     QList<int> members;
     for (int i = 0; i < lvUsrGrpMember->topLevelItemCount(); ++i)
         members.append(rowNumber(lvUsrGrpMember->topLevelItem(i)));
-    return {optUsrMode[0]->isChecked() ? QStringLiteral("a") : QStringLiteral("c"),
-            optUsrNotify[0]->isChecked() ? QStringLiteral("f") : QStringLiteral("p"),
-            chkUsrList->isChecked() ? QStringLiteral("y") : QStringLiteral("n"),
-            chkUsrFrmSiz->isChecked() ? QStringLiteral("s") : QStringLiteral("n"),
-            txtUsr->text(),
-            txtDesc->text(),
-            usrMembership(members)};
+    return console::editedProfile({optUsrMode[0]->isChecked(), optUsrNotify[0]->isChecked(),
+                                   chkUsrList->isChecked(), chkUsrFrmSiz->isChecked(), txtUsr->text(),
+                                   txtDesc->text(), members});
 }
 
 void fraUsrSetup::cmdUsrAdd_Click()
