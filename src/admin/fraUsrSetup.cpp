@@ -4,6 +4,7 @@
 
 #include "ui_frmCorvidelSystem.h"
 
+#include "ConsoleItem.h"
 #include "directory/ConsoleChoices.h"
 #include "fraGlobalGroups.h"
 #include "fraSystem.h"
@@ -15,13 +16,11 @@
 #include "settings/Station.h"
 #include "settings/modCorvidel.h"
 #include "widgets/QtMessageBox.h"
-#include "widgets/RecipientPicker.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,26 +33,13 @@ namespace corvidel {
 
 namespace {
 
-constexpr int TagRole = RecipientPicker::TagRole;
+constexpr int TagRole = ConsoleItem::TagRole;
 // A profile row's Mode and membership flags as stored, for the columns that show them.
 constexpr int ModeRole = Qt::UserRole + 1;
 constexpr int GroupsRole = Qt::UserRole + 2;
 constexpr double LoginColumnTwips = 1395;
 constexpr double DescColumnTwips = 1725;
 constexpr double GroupColumnTwips = 1900;
-
-// Rows sort by their text without regard to case; exact text breaks ties so the order never
-// depends on insertion.
-class ConsoleItem : public QTreeWidgetItem
-{
-public:
-    using QTreeWidgetItem::QTreeWidgetItem;
-
-    bool operator<(const QTreeWidgetItem &other) const override
-    {
-        return console::listsBefore(text(0), other.text(0));
-    }
-};
 
 // The name column: the classic width, or room for a name of some 22 characters where the font
 // needs more.
@@ -84,29 +70,6 @@ protected:
 private:
     std::function<void()> m_resized;
 };
-
-int rowNumber(const QTreeWidgetItem *item)
-{
-    return item->data(0, TagRole).toString().trimmed().toInt();
-}
-
-QTreeWidgetItem *rowWithNumber(const QTreeWidget &list, int number)
-{
-    for (int i = 0; i < list.topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = list.topLevelItem(i);
-        if (rowNumber(item) == number)
-            return item;
-    }
-    return nullptr;
-}
-
-void setUpList(QTreeWidget *list, QAbstractItemView::SelectionMode mode)
-{
-    list->setSelectionMode(mode);
-    list->setSortingEnabled(false);
-    list->header()->setSectionsClickable(false);
-    list->header()->setStretchLastSection(true);
-}
 
 } // namespace
 
@@ -140,11 +103,11 @@ fraUsrSetup::fraUsrSetup(frmCorvidelSystem &console, Ui::frmCorvidelSystem &ui, 
     cmdUsrDelete = ui.cmdUsrDelete;
     cmdUsrCancel = ui.cmdUsrCancel;
 
-    setUpList(lvUsr, QAbstractItemView::SingleSelection);
+    ConsoleItem::setUpList(lvUsr, QAbstractItemView::SingleSelection);
     ui.layUsrSetup->setStretchFactor(ui.layUsrList, 1);
     new ResizeWatcher(lvUsr, [this] { fitProfileColumns(); });
-    setUpList(lvUsrGrpMember, QAbstractItemView::ExtendedSelection);
-    setUpList(lvUsrGrpAvail, QAbstractItemView::ExtendedSelection);
+    ConsoleItem::setUpList(lvUsrGrpMember, QAbstractItemView::ExtendedSelection);
+    ConsoleItem::setUpList(lvUsrGrpAvail, QAbstractItemView::ExtendedSelection);
     lblUsrRecCnt->setTextFormat(Qt::PlainText);
 
     connect(txtFind, &QLineEdit::textChanged, this, [this] { txtFind_Change(); });
@@ -246,8 +209,9 @@ QList<UsrRecEntry> fraUsrSetup::listedProfiles() const
     QList<UsrRecEntry> profiles;
     for (int i = 0; i < lvUsr->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = lvUsr->topLevelItem(i);
-        profiles.append({item->text(0), item->text(1), item->data(0, TagRole).toString(), rowNumber(item),
-                         item->data(0, ModeRole).toString(), item->data(0, GroupsRole).toString()});
+        profiles.append({item->text(0), item->text(1), item->data(0, TagRole).toString(),
+                         ConsoleItem::rowNumber(item), item->data(0, ModeRole).toString(),
+                         item->data(0, GroupsRole).toString()});
     }
     return profiles;
 }
@@ -337,7 +301,7 @@ void fraUsrSetup::lvUsr_Click()
     const QList<QTreeWidgetItem *> selected = lvUsr->selectedItems();
     if (selected.isEmpty())
         return;
-    m_usrRecNo = rowNumber(selected.first());
+    m_usrRecNo = ConsoleItem::rowNumber(selected.first());
     UsrRecDsp();
 }
 
@@ -371,7 +335,7 @@ UsrProfile fraUsrSetup::editedProfile() const
 {
     QList<int> members;
     for (int i = 0; i < lvUsrGrpMember->topLevelItemCount(); ++i)
-        members.append(rowNumber(lvUsrGrpMember->topLevelItem(i)));
+        members.append(ConsoleItem::rowNumber(lvUsrGrpMember->topLevelItem(i)));
     return console::editedProfile({optUsrMode[0]->isChecked(), optUsrNotify[0]->isChecked(),
                                    chkUsrList->isChecked(), chkUsrFrmSiz->isChecked(), txtUsr->text(),
                                    txtDesc->text(), members});
@@ -463,7 +427,7 @@ bool fraUsrSetup::UsrRecUpd()
         usrRecChanged(change);
         return false;
     }
-    if (QTreeWidgetItem *row = rowWithNumber(*lvUsr, m_usrRecNo)) {
+    if (QTreeWidgetItem *row = ConsoleItem::rowWithNumber(*lvUsr, m_usrRecNo)) {
         const UsrProfile updated = editedProfile();
         showProfileRow(row, modGeneral::TrimNulls(txtUsr->text()), modGeneral::TrimNulls(txtDesc->text()),
                        updated.Mode, updated.Groups);
@@ -500,7 +464,7 @@ bool fraUsrSetup::UsrRecDel()
         usrRecChanged(change);
         return false;
     }
-    if (QTreeWidgetItem *row = rowWithNumber(*lvUsr, m_usrRecNo)) {
+    if (QTreeWidgetItem *row = ConsoleItem::rowWithNumber(*lvUsr, m_usrRecNo)) {
         delete row;
         --m_usrCount;
         setUsrCountLabel();
