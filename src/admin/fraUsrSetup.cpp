@@ -281,16 +281,18 @@ void fraUsrSetup::ClearUsrFields()
 void fraUsrSetup::txtFind_Change()
 {
     lvUsr->clearSelection();
-    QStringList logins;
-    for (int i = 0; i < lvUsr->topLevelItemCount(); ++i)
-        logins.append(lvUsr->topLevelItem(i)->text(0));
-    const int row = console::findLogin(logins, txtFind->text());
-    if (row < 0)
+    const QString find = txtFind->text();
+    if (find.isEmpty())
         return;
-    QTreeWidgetItem *item = lvUsr->topLevelItem(row);
-    lvUsr->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    lvUsr->scrollToItem(item);
-    item->setSelected(true);
+    for (int i = 0; i < lvUsr->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lvUsr->topLevelItem(i);
+        if (item->text(0).startsWith(find, Qt::CaseInsensitive)) {
+            lvUsr->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+            lvUsr->scrollToItem(item);
+            item->setSelected(true);
+            return;
+        }
+    }
 }
 
 void fraUsrSetup::lvUsr_Click()

@@ -1,5 +1,5 @@
-// The console pages' choices both ways: stored letters and words to controls and back, the
-// lists' order and the find box's match.
+// The console pages' choices both ways: stored letters and words to controls and back, and the
+// lists' order.
 #include "ConsoleChoices.h"
 
 namespace corvidel::console {
@@ -8,17 +8,6 @@ bool listsBefore(const QString &a, const QString &b)
 {
     const int c = a.compare(b, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a < b;
-}
-
-int findLogin(const QStringList &logins, const QString &find)
-{
-    if (find.isEmpty())
-        return -1;
-    for (int i = 0; i < logins.size(); ++i) {
-        if (logins[i].startsWith(find, Qt::CaseInsensitive))
-            return i;
-    }
-    return -1;
 }
 
 UsrProfile editedProfile(const UsrEditor &editor)

@@ -19,10 +19,6 @@ namespace corvidel::console {
 // so the order never depends on insertion.
 bool listsBefore(const QString &a, const QString &b);
 
-// The row of the first of `logins` (in list order) that starts with `find` without regard to
-// case; -1 when none does or `find` is empty.
-int findLogin(const QStringList &logins, const QString &find);
-
 // The profile editor's controls: the first option of each pair checked, the boxes ticked, the
 // texts as typed and the groups of the member list.
 struct UsrEditor
