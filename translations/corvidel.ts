@@ -954,6 +954,258 @@
     </message>
 </context>
 <context>
+    <name>corvidel::fraControl</name>
+    <message>
+        <source>Control Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program to run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound file to play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exclamation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Message box text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Balloon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Words the character speaks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try It</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable control message on this PC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::fraGlobalGroups</name>
+    <message>
+        <source>Members of</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group whose members are listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No profile is in this group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::fraSystem</name>
+    <message>
+        <source>No system password is set: anyone can open this console.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set a Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signature Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Computer Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>12 hr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>24 hr</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Configuration Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>LAN PC Control Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retention Days</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the newest message first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scheduler Pc</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PC Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get Current</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New User Defaults</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PopUp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Send List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Small Form Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UDP Port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shared Network Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Backup data files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup counter could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::fraUsrSetup</name>
+    <message>
+        <source>Find a login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Member of Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Available Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvidel::frmCorvidel</name>
     <message>
         <source>Msg Stamp</source>
@@ -1260,14 +1512,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Member of Groups</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Available Groups</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1280,235 +1524,11 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Signature Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Computer Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Profile Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Time Format</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>12 hr</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>24 hr</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>System Configuration Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Remove the password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>LAN PC Control Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Messages</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Retention Days</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Scheduler Pc</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PC Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Get Current</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>New User Defaults</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Admin</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Client</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Notify</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Flash</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>PopUp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Send List</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Small Form Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Shared Network Folder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Update</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Backup data files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Control Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exclamation</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Critical</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Question</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Balloon</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Try It</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Enable control message on this PC</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&amp;Send</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Program to run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sound file to play</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Message box text</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Character</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Words the character speaks</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Find a login</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Close the console? The changes not yet updated are lost.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No system password is set: anyone can open this console.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Set a Password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Show the newest message first</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>UDP Port</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The backup counter could not be written: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Members of</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Group whose members are listed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No profile is in this group.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Groups</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

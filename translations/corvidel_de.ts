@@ -954,6 +954,258 @@
     </message>
 </context>
 <context>
+    <name>corvidel::fraControl</name>
+    <message>
+        <source>Control Password</source>
+        <translation>Steuerpasswort</translation>
+    </message>
+    <message>
+        <source>Program to run</source>
+        <translation>Auszuführendes Programm</translation>
+    </message>
+    <message>
+        <source>Sound file to play</source>
+        <translation>Abzuspielende Klangdatei</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Exclamation</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>Kritisch</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>Frage</translation>
+    </message>
+    <message>
+        <source>Message box text</source>
+        <translation>Text des Meldungsfensters</translation>
+    </message>
+    <message>
+        <source>Character</source>
+        <translation>Figur</translation>
+    </message>
+    <message>
+        <source>Balloon</source>
+        <translation>Sprechblase</translation>
+    </message>
+    <message>
+        <source>Words the character speaks</source>
+        <translation>Worte, die die Figur spricht</translation>
+    </message>
+    <message>
+        <source>Try It</source>
+        <translation>Ausprobieren</translation>
+    </message>
+    <message>
+        <source>Enable control message on this PC</source>
+        <translation>Steuernachricht auf diesem PC zulassen</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>&amp;Senden</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::fraGlobalGroups</name>
+    <message>
+        <source>Members of</source>
+        <translation>Mitglieder von</translation>
+    </message>
+    <message>
+        <source>Group whose members are listed</source>
+        <translation>Gruppe, deren Mitglieder angezeigt werden</translation>
+    </message>
+    <message>
+        <source>No profile is in this group.</source>
+        <translation>Kein Profil gehört zu dieser Gruppe.</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::fraSystem</name>
+    <message>
+        <source>No system password is set: anyone can open this console.</source>
+        <translation>Es ist kein Systempasswort gesetzt: Jeder kann diese Konsole öffnen.</translation>
+    </message>
+    <message>
+        <source>Set a Password</source>
+        <translation>Passwort setzen</translation>
+    </message>
+    <message>
+        <source>Signature Type</source>
+        <translation>Art der Signatur</translation>
+    </message>
+    <message>
+        <source>Login Name</source>
+        <translation>Anmeldename</translation>
+    </message>
+    <message>
+        <source>Computer Name</source>
+        <translation>Computername</translation>
+    </message>
+    <message>
+        <source>Profile Type</source>
+        <translation>Art des Profils</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Zeitformat</translation>
+    </message>
+    <message>
+        <source>12 hr</source>
+        <translation>12 Std.</translation>
+    </message>
+    <message>
+        <source>24 hr</source>
+        <translation>24 Std.</translation>
+    </message>
+    <message>
+        <source>System Configuration Password</source>
+        <translation>Passwort der Systemkonfiguration</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Remove the password</source>
+        <translation>Passwort entfernen</translation>
+    </message>
+    <message>
+        <source>LAN PC Control Password</source>
+        <translation>Passwort der LAN-PC-Steuerung</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>Retention Days</source>
+        <translation>Aufbewahrungstage</translation>
+    </message>
+    <message>
+        <source>Show the newest message first</source>
+        <translation>Neueste Nachricht zuerst zeigen</translation>
+    </message>
+    <message>
+        <source>Scheduler Pc</source>
+        <translation>Zeitplaner-PC</translation>
+    </message>
+    <message>
+        <source>PC Name</source>
+        <translation>PC-Name</translation>
+    </message>
+    <message>
+        <source>Get Current</source>
+        <translation>Diesen PC nehmen</translation>
+    </message>
+    <message>
+        <source>New User Defaults</source>
+        <translation>Vorgaben für neue Benutzer</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Notify</source>
+        <translation>Benachrichtigung</translation>
+    </message>
+    <message>
+        <source>Flash</source>
+        <translation>Blinken</translation>
+    </message>
+    <message>
+        <source>PopUp</source>
+        <translation>Einblenden</translation>
+    </message>
+    <message>
+        <source>User Send List</source>
+        <translation>Sendeliste der Benutzer</translation>
+    </message>
+    <message>
+        <source>Small Form Size</source>
+        <translation>Kleines Fenster</translation>
+    </message>
+    <message>
+        <source>UDP Port</source>
+        <translation>UDP-Port</translation>
+    </message>
+    <message>
+        <source>Shared Network Folder</source>
+        <translation>Gemeinsamer Netzwerkordner</translation>
+    </message>
+    <message>
+        <source>&amp;Update</source>
+        <translation>Ü&amp;bernehmen</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Backup data files</source>
+        <translation>Daten&amp;dateien sichern</translation>
+    </message>
+    <message>
+        <source>The backup counter could not be written: %1</source>
+        <translation>Der Sicherungszähler konnte nicht geschrieben werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>corvidel::fraUsrSetup</name>
+    <message>
+        <source>Find a login</source>
+        <translation>Anmeldenamen suchen</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Member of Groups</source>
+        <translation>Mitglied der Gruppen</translation>
+    </message>
+    <message>
+        <source>Available Groups</source>
+        <translation>Verfügbare Gruppen</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Modus</translation>
+    </message>
+    <message>
+        <source>Groups</source>
+        <translation>Gruppen</translation>
+    </message>
+</context>
+<context>
     <name>corvidel::frmCorvidel</name>
     <message>
         <source>Msg Stamp</source>
@@ -1260,14 +1512,6 @@
         <translation>Ausgehende Nachricht</translation>
     </message>
     <message>
-        <source>Member of Groups</source>
-        <translation>Mitglied der Gruppen</translation>
-    </message>
-    <message>
-        <source>Available Groups</source>
-        <translation>Verfügbare Gruppen</translation>
-    </message>
-    <message>
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
     </message>
@@ -1280,236 +1524,12 @@
         <translation>&amp;OK</translation>
     </message>
     <message>
-        <source>Signature Type</source>
-        <translation>Art der Signatur</translation>
-    </message>
-    <message>
-        <source>Login Name</source>
-        <translation>Anmeldename</translation>
-    </message>
-    <message>
-        <source>Computer Name</source>
-        <translation>Computername</translation>
-    </message>
-    <message>
-        <source>Profile Type</source>
-        <translation>Art des Profils</translation>
-    </message>
-    <message>
-        <source>Time Format</source>
-        <translation>Zeitformat</translation>
-    </message>
-    <message>
-        <source>12 hr</source>
-        <translation>12 Std.</translation>
-    </message>
-    <message>
-        <source>24 hr</source>
-        <translation>24 Std.</translation>
-    </message>
-    <message>
-        <source>System Configuration Password</source>
-        <translation>Passwort der Systemkonfiguration</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Bestätigen</translation>
-    </message>
-    <message>
-        <source>Remove the password</source>
-        <translation>Passwort entfernen</translation>
-    </message>
-    <message>
-        <source>LAN PC Control Password</source>
-        <translation>Passwort der LAN-PC-Steuerung</translation>
-    </message>
-    <message>
-        <source>Messages</source>
-        <translation>Nachrichten</translation>
-    </message>
-    <message>
-        <source>Retention Days</source>
-        <translation>Aufbewahrungstage</translation>
-    </message>
-    <message>
-        <source>Scheduler Pc</source>
-        <translation>Zeitplaner-PC</translation>
-    </message>
-    <message>
-        <source>PC Name</source>
-        <translation>PC-Name</translation>
-    </message>
-    <message>
-        <source>Get Current</source>
-        <translation>Diesen PC nehmen</translation>
-    </message>
-    <message>
-        <source>New User Defaults</source>
-        <translation>Vorgaben für neue Benutzer</translation>
-    </message>
-    <message>
-        <source>User</source>
-        <translation>Benutzer</translation>
-    </message>
-    <message>
-        <source>Admin</source>
-        <translation>Administrator</translation>
-    </message>
-    <message>
-        <source>Client</source>
-        <translation>Client</translation>
-    </message>
-    <message>
-        <source>Notify</source>
-        <translation>Benachrichtigung</translation>
-    </message>
-    <message>
-        <source>Flash</source>
-        <translation>Blinken</translation>
-    </message>
-    <message>
-        <source>PopUp</source>
-        <translation>Einblenden</translation>
-    </message>
-    <message>
-        <source>User Send List</source>
-        <translation>Sendeliste der Benutzer</translation>
-    </message>
-    <message>
-        <source>Small Form Size</source>
-        <translation>Kleines Fenster</translation>
-    </message>
-    <message>
-        <source>Shared Network Folder</source>
-        <translation>Gemeinsamer Netzwerkordner</translation>
-    </message>
-    <message>
-        <source>&amp;Update</source>
-        <translation>Ü&amp;bernehmen</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source>&amp;Backup data files</source>
-        <translation>Daten&amp;dateien sichern</translation>
-    </message>
-    <message>
-        <source>Control Password</source>
-        <translation>Steuerpasswort</translation>
-    </message>
-    <message>
-        <source>Information</source>
-        <translation>Information</translation>
-    </message>
-    <message>
-        <source>Exclamation</source>
-        <translation>Warnung</translation>
-    </message>
-    <message>
-        <source>Critical</source>
-        <translation>Kritisch</translation>
-    </message>
-    <message>
-        <source>Question</source>
-        <translation>Frage</translation>
-    </message>
-    <message>
-        <source>Balloon</source>
-        <translation>Sprechblase</translation>
-    </message>
-    <message>
-        <source>Try It</source>
-        <translation>Ausprobieren</translation>
-    </message>
-    <message>
-        <source>Enable control message on this PC</source>
-        <translation>Steuernachricht auf diesem PC zulassen</translation>
-    </message>
-    <message>
-        <source>&amp;Send</source>
-        <translation>&amp;Senden</translation>
-    </message>
-    <message>
-        <source>Program to run</source>
-        <translation>Auszuführendes Programm</translation>
-    </message>
-    <message>
-        <source>Sound file to play</source>
-        <translation>Abzuspielende Klangdatei</translation>
-    </message>
-    <message>
-        <source>Message box text</source>
-        <translation>Text des Meldungsfensters</translation>
-    </message>
-    <message>
-        <source>Character</source>
-        <translation>Figur</translation>
-    </message>
-    <message>
-        <source>Words the character speaks</source>
-        <translation>Worte, die die Figur spricht</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>Find a login</source>
-        <translation>Anmeldenamen suchen</translation>
-    </message>
-    <message>
         <source>Close the console? The changes not yet updated are lost.</source>
         <translation>Die Konsole schließen? Die noch nicht übernommenen Änderungen gehen verloren.</translation>
-    </message>
-    <message>
-        <source>No system password is set: anyone can open this console.</source>
-        <translation>Es ist kein Systempasswort gesetzt: Jeder kann diese Konsole öffnen.</translation>
-    </message>
-    <message>
-        <source>Set a Password</source>
-        <translation>Passwort setzen</translation>
-    </message>
-    <message>
-        <source>Show the newest message first</source>
-        <translation>Neueste Nachricht zuerst zeigen</translation>
-    </message>
-    <message>
-        <source>UDP Port</source>
-        <translation>UDP-Port</translation>
-    </message>
-    <message>
-        <source>The backup counter could not be written: %1</source>
-        <translation>Der Sicherungszähler konnte nicht geschrieben werden: %1</translation>
-    </message>
-    <message>
-        <source>Move</source>
-        <translation>Verschieben</translation>
-    </message>
-    <message>
-        <source>Members of</source>
-        <translation>Mitglieder von</translation>
-    </message>
-    <message>
-        <source>Group whose members are listed</source>
-        <translation>Gruppe, deren Mitglieder angezeigt werden</translation>
-    </message>
-    <message>
-        <source>No profile is in this group.</source>
-        <translation>Kein Profil gehört zu dieser Gruppe.</translation>
-    </message>
-    <message>
-        <source>Mode</source>
-        <translation>Modus</translation>
-    </message>
-    <message>
-        <source>Groups</source>
-        <translation>Gruppen</translation>
     </message>
 </context>
 <context>

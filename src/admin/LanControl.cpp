@@ -145,4 +145,21 @@ QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &ro
     return out;
 }
 
+QString sentGroupFlags(const QList<ControlRow> &rows)
+{
+    QString flags(datagram::GroupFlagCount, QLatin1Char('o'));
+    for (const ControlRow &row : rows) {
+        if (row.selected && row.grpNo >= 1 && row.grpNo <= datagram::GroupFlagCount)
+            flags[row.grpNo - 1] = QLatin1Char('x');
+    }
+    return flags;
+}
+
+bool sendsControl(const QString &keyword, const QList<ControlRow> &rows)
+{
+    if (keyword != QLatin1String("ctu") && keyword != QLatin1String("ctg"))
+        return false;
+    return !(keyword == QLatin1String("ctu") && rows.isEmpty());
+}
+
 } // namespace corvidel::console

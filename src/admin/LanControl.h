@@ -76,4 +76,10 @@ QString sentText(int datagrams, bool signedWithKey, int failed);
 QStringList controlDatagrams(const QString &keyword, const QList<ControlRow> &rows,
                              const datagram::Built &action);
 
+// The groups of a "ctg" send as the 32 flags the send state keeps: "x" for the group of each
+// selected row, "o" for the others.
+QString sentGroupFlags(const QList<ControlRow> &rows);
+// Whether a send goes out at all: "ctg" always, "ctu" when the list has rows, nothing else.
+bool sendsControl(const QString &keyword, const QList<ControlRow> &rows);
+
 } // namespace corvidel::console
