@@ -3,18 +3,12 @@
 
 #include <QTextListFormat>
 
-#include <unordered_map>
-
 namespace corvidel::richtext::detail {
 
-namespace {
-
-using WordTable = std::unordered_map<std::string_view, Word>;
-
-const WordTable &words()
+const ControlWordTable &controlWords()
 {
-    static const WordTable table = [] {
-        WordTable t;
+    static const ControlWordTable table = [] {
+        ControlWordTable t;
         auto add = [&t](std::string_view name, Op op, int arg = 0) { t.emplace(name, Word{op, arg}); };
         add("b", Op::Bold);
         add("i", Op::Italic);
@@ -166,15 +160,6 @@ const WordTable &words()
         return t;
     }();
     return table;
-}
-
-} // namespace
-
-const Word *findControlWord(std::string_view name)
-{
-    const auto &table = words();
-    const auto it = table.find(name);
-    return it == table.end() ? nullptr : &it->second;
 }
 
 } // namespace corvidel::richtext::detail

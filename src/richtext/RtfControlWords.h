@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <string_view>
+#include <unordered_map>
 
 namespace corvidel::richtext::detail {
 
@@ -113,7 +114,9 @@ inline bool isDestination(Op op)
     return op >= Op::DestSkip;
 }
 
-// The meaning of the control word `name`, or null for a word the reader does not know.
-const Word *findControlWord(std::string_view name);
+using ControlWordTable = std::unordered_map<std::string_view, Word>;
+
+// Every control word the reader knows, by name.
+const ControlWordTable &controlWords();
 
 } // namespace corvidel::richtext::detail

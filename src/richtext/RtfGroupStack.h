@@ -38,19 +38,23 @@ public:
         m_stack.back().finish = Finish::None;
     }
 
-    // Takes the innermost group off into `popped`; false when the group closed was one
-    // nested too deep, or none is open.
-    bool close(State &popped)
+    // A group ends: true when it was one nested too deep (or none is open), so there is
+    // nothing to take off.
+    bool closeSkipped()
     {
         if (m_overflow > 0) {
             --m_overflow;
-            return false;
+            return true;
         }
-        if (m_stack.empty())
-            return false;
-        popped = std::move(m_stack.back());
+        return m_stack.empty();
+    }
+
+    // Takes the innermost group off the stack.
+    State pop()
+    {
+        State popped = std::move(m_stack.back());
         m_stack.pop_back();
-        return true;
+        return popped;
     }
 
     // A truncated file: the groups nested too deep are given up, so the rest can be closed.

@@ -2,7 +2,6 @@
 #include "RtfPictures.h"
 
 #include "RtfState.h"
-#include "RtfTokenizer.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -37,22 +36,6 @@ void RtfPictures::word(Op op, int param)
         break;
     default:
         break;
-    }
-}
-
-void RtfPictures::appendHex(const char *data, qsizetype size)
-{
-    Pict &pict = m_pict;
-    for (qsizetype i = 0; i < size; ++i) {
-        const int v = hexValue(data[i]);
-        if (v < 0)
-            continue;
-        if (pict.nibble < 0) {
-            pict.nibble = v;
-        } else {
-            pict.data.append(char(pict.nibble * 16 + v));
-            pict.nibble = -1;
-        }
     }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RtfControlWords.h"
+#include "RtfTokenizer.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -20,8 +21,28 @@ public:
     void start() { m_pict = Pict(); }
     // A word inside \pict: its format, size and scale.
     void word(Op op, int param);
-    // Picture data in hex; anything that is not a hex digit is passed over.
-    void appendHex(const char *data, qsizetype size);
+    // Picture data in hex, read up to the next control word or group (where it returns);
+    // anything that is not a hex digit is passed over.
+    const char *appendHex(const char *p, const char *end)
+    {
+        Pict &pict = m_pict;
+        while (p < end) {
+            const char c = *p;
+            if (c == '\\' || c == '{' || c == '}')
+                break;
+            ++p;
+            const int v = hexValue(c);
+            if (v < 0)
+                continue;
+            if (pict.nibble < 0) {
+                pict.nibble = v;
+            } else {
+                pict.data.append(char(pict.nibble * 16 + v));
+                pict.nibble = -1;
+            }
+        }
+        return p;
+    }
     // Picture data given by \bin.
     void appendBinary(const char *data, qsizetype size) { m_pict.data.append(data, size); }
 

@@ -1,7 +1,6 @@
-// The RTF reader: drives the tokenizer over the bytes, keeps the stack of group states and
-// routes each word and each piece of text to its destination (fonts, colours, fields, lists,
-// pictures or the body). Text is gathered into runs of equal formatting and inserted a run
-// at a time; a paragraph's format is set when its \par arrives.
+// The RTF reader: drives the tokenizer over the bytes and, by the state of the open group,
+// routes each word and piece of text to its destination (fonts, colours, fields, lists,
+// pictures or the body, which inserts a paragraph at a time).
 #include "CodePage.h"
 #include "Rtf.h"
 #include "RtfBody.h"
@@ -51,7 +50,7 @@ private:
 
     bool documentEnded() const { return m_groups.empty(); }
     bool inPicture() const { return dest() == Dest::Pict; }
-    void pictureHex(const char *data, qsizetype size) { m_pictures.appendHex(data, size); }
+    const char *pictureHex(const char *p, const char *end) { return m_pictures.appendHex(p, end); }
 
     void binary(const char *data, qsizetype size)
     {
@@ -125,9 +124,9 @@ private:
 
     void closeGroup()
     {
-        State popped;
-        if (!m_groups.close(popped))
+        if (m_groups.closeSkipped())
             return;
+        State popped = m_groups.pop();
         m_body.formattingChanged();
         if (popped.dest == Dest::FontTable) {
             if (m_fonts.commit())

@@ -32,7 +32,7 @@ public:
     static constexpr int kMaxWordLength = 32;
     static constexpr int kNumberLimit = 1'000'000'000;
 
-    RtfTokenizer(const char *begin, const char *end) : m_p(begin), m_end(end) {}
+    RtfTokenizer(const char *begin, const char *end) : m_words(controlWords()), m_p(begin), m_end(end) {}
 
     // Reads up to the end of the document's own group; a trailing NUL or junk after it is left.
     template<class Handler>
@@ -115,7 +115,8 @@ private:
         if (m_p < m_end && *m_p == ' ')
             ++m_p;
 
-        const Word *word = findControlWord(name);
+        const auto it = m_words.find(name);
+        const Word *word = it == m_words.end() ? nullptr : &it->second;
         const bool ignorable = m_ignorable;
         m_ignorable = false;
         if (word && word->op == Op::Bin) {
@@ -173,14 +174,11 @@ private:
     template<class Handler>
     void text(Handler &h)
     {
-        const char *start = m_p;
         if (h.inPicture()) {
-            // Hex digits up to the next control or group; anything else in them is ignored.
-            while (m_p < m_end && *m_p != '\\' && *m_p != '{' && *m_p != '}')
-                ++m_p;
-            h.pictureHex(start, m_p - start);
+            m_p = h.pictureHex(m_p, m_end); // hex digits up to the next control or group
             return;
         }
+        const char *start = m_p;
         while (m_p < m_end) {
             const auto b = static_cast<unsigned char>(*m_p);
             if (b == '\\' || b == '{' || b == '}' || (b < 0x20 && b != '\t') || b == 0x7F)
@@ -212,6 +210,7 @@ private:
         m_p += n;
     }
 
+    const ControlWordTable &m_words;
     const char *m_p;
     const char *m_end;
     int m_skip = 0;           // fallback characters of \u still to skip
