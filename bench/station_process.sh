@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Whole-process figures of corvidel beside a bare Qt 6 tray program (bench/bare-tray): start-up
-# to the tray icon's X map event, RSS and PSS 5 s after start, idle wake-ups in 30 s with the
-# window hidden, and send-to-popup between two namespaces of the LAN bed. As root, through the
-# test wrapper, so that every station and datagram stays in namespaces made here:
+# Every whole-process figure of the station in one command, each beside the floor of a Qt tray
+# program and printed as a ratio to it: start-up to the tray icon's X map event, RSS and PSS
+# 5 s after start, idle wake-ups in 30 s with the window hidden, and send-to-popup between two
+# namespaces of the LAN bed. Three programs are started in turn, run by run (interleaved, so
+# that the machine's moods fall on all of them alike):
+#   minimal   bench/minimal-tray: a QSystemTrayIcon with a PNG picture and nothing else, the
+#             yardstick of the ratios
+#   bare      bench/bare-tray: the same with a painted picture and a tooltip (no image file read)
+#   corvidel  a client station on an empty data folder of its own
+# All of them share one session bus of their own, as on a desktop (SESSION_BUS=0: none). As root,
+# through the test wrapper, so that every station and datagram stays in namespaces made here:
 #   tests/isolated bench/station_process.sh [build/bin/corvidel]
-# RUNS (7), IDLE_SECONDS (30) and PARTS ("startup idle popup") may be set in the environment.
+# RUNS (11), POPUP_RUNS (21), IDLE_SECONDS (30) and PARTS ("startup idle popup") may be set.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 station=$(realpath "${1:-$top/build/bin/corvidel}")
-runs=${RUNS:-7}
+runs=${RUNS:-11}
+popup_runs=${POPUP_RUNS:-21}
 idle_s=${IDLE_SECONDS:-30}
 parts=${PARTS:-startup idle popup}
 source "$top/tests/lan/lan.sh"
 lan_can_run || exit 1
-for tool in Xvfb trayer ss g++ gcc pkg-config; do
+for tool in Xvfb trayer ss g++ gcc pkg-config dbus-daemon; do
   command -v $tool >/dev/null || { echo "$tool missing" >&2; exit 1; }
 done
 lan_init   # refuses to go on if an interface but lo is up
@@ -23,8 +31,22 @@ mkdir -p "$work"
 
 # Built here, outside the project build, so that the yardstick carries nothing of ours.
 gcc -O2 -o "$work/xmapwatch" "$here/tools/xmapwatch.c" $(pkg-config --cflags --libs xcb) || exit 1
-g++ -std=c++17 -O2 -fPIC -o "$work/bare-tray" "$here/bare-tray/main.cpp" \
-  $(pkg-config --cflags --libs Qt6Widgets) || exit 1
+for yardstick in bare-tray minimal-tray; do
+  g++ -std=c++17 -O2 -fPIC -o "$work/$yardstick" "$here/$yardstick/main.cpp" \
+    $(pkg-config --cflags --libs Qt6Widgets) || exit 1
+done
+cp "$top/src/app/icons/client.png" "$work/icon.png"
+
+# A session bus of the bench's own, on a socket file (an abstract socket would not reach into
+# the hosts' network namespaces).
+if [ "${SESSION_BUS:-1}" = 1 ]; then
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/bus" >/dev/null 2>&1 &
+  LAN_KIDS+=("$!")
+  lan_wait_for 10 test -S "$work/bus" || { echo "the session bus did not start" >&2; exit 1; }
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus"
+else
+  unset DBUS_SESSION_BUS_ADDRESS
+fi
 
 # A shared Xvfb through its socket file, trayer as the tray host (as tests/lan/scenarios.sh).
 dispno=$((100 + RANDOM % 400))
@@ -64,7 +86,14 @@ fresh_station_args() {
   printf '[DataPath]\r\nPath=%s\r\n' "$d" > "$LAN_DIR/alpha/empty.ini"
   echo "$station --config $LAN_DIR/alpha/empty.ini --no-dialogs"
 }
-program_args() { if [ "$1" = corvidel ]; then fresh_station_args; else echo "$work/bare-tray"; fi; }
+program_args() {
+  case $1 in
+  corvidel) fresh_station_args ;;
+  minimal) echo "$work/minimal-tray $work/icon.png" ;;
+  *) echo "$work/bare-tray" ;;
+  esac
+}
+programs="minimal bare corvidel"
 
 # Voluntary + involuntary context switches of every thread: each wake-up ends in one.
 switches() {
@@ -74,9 +103,10 @@ switches() {
 
 declare -A res=()
 if [[ " $parts " == *" startup "* ]]; then
-  for prog in bare corvidel; do
-    : > "$work/$prog.startup"
-    for i in $(seq 0 "$runs"); do   # run 0 is the warm-up
+  echo "== start-up to the tray icon's map and memory 5 s after start: $runs runs after 1 warm-up"
+  for prog in $programs; do : > "$work/$prog.startup"; done
+  for i in $(seq 0 "$runs"); do   # run 0 is the warm-up
+    for prog in $programs; do
       out=$work/$prog.$i.out
       watched alpha 5 "$out" $(program_args $prog)
       lan_wait_for 30 grep -q '^mem' "$out" || { echo "$prog: no memory line" >&2; cat "$out"; }
@@ -85,23 +115,20 @@ if [[ " $parts " == *" startup "* ]]; then
       tm=$(awk '$1 == "map" && $4 == "tray" { print $2; exit }' "$out")
       [ -n "$tm" ] || { echo "$prog run $i: no tray icon map" >&2; cat "$out"; continue; }
       ms=$(awk -v a="$t0" -v b="$tm" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')
-      echo "$prog run $i: tray map $ms ms, RSS $(field "$out" mem 2) KiB, PSS $(field "$out" mem 3) KiB"
+      echo "run $i $prog: tray map $ms ms, RSS $(field "$out" mem 2) KiB, PSS $(field "$out" mem 3) KiB"
       [ "$i" = 0 ] || echo "$ms $(field "$out" mem 2) $(field "$out" mem 3)" >> "$work/$prog.startup"
     done
+  done
+  for prog in $programs; do
     res[$prog.ms]=$(cut -d' ' -f1 "$work/$prog.startup" | median)
     res[$prog.rss]=$(cut -d' ' -f2 "$work/$prog.startup" | median)
     res[$prog.pss]=$(cut -d' ' -f3 "$work/$prog.startup" | median)
   done
-  echo "== start-up to tray icon map (median of $runs after 1 warm-up)"
-  echo "bare ${res[bare.ms]} ms, corvidel ${res[corvidel.ms]} ms, ratio $(ratio ${res[corvidel.ms]} ${res[bare.ms]})"
-  echo "== memory 5 s after start (median of $runs)"
-  echo "RSS bare ${res[bare.rss]} KiB, corvidel ${res[corvidel.rss]} KiB, ratio $(ratio ${res[corvidel.rss]} ${res[bare.rss]})"
-  echo "PSS bare ${res[bare.pss]} KiB, corvidel ${res[corvidel.pss]} KiB, ratio $(ratio ${res[corvidel.pss]} ${res[bare.pss]})"
 fi
 
 if [[ " $parts " == *" idle "* ]]; then
   echo "== idle wake-ups in $idle_s s, window hidden, 5 s after start"
-  for prog in bare corvidel; do
+  for prog in $programs; do
     out=$work/$prog.idle.out
     watched alpha 5 "$out" $(program_args $prog)
     lan_wait_for 30 grep -q '^mem' "$out"
@@ -113,11 +140,12 @@ if [[ " $parts " == *" idle "* ]]; then
     stop
     perf_n=$(echo "$perf_out" | awk -F, '/sched_switch/ { print $1 }')
     echo "$prog: $((b - a)) context switches (all $threads threads, /proc), perf sched:sched_switch ${perf_n:-n/a}"
+    res[$prog.idle]=$((b - a))
   done
 fi
 
 if [[ " $parts " == *" popup "* ]]; then
-  echo "== send-to-popup, charlie -> bravo (median of $runs after 1 warm-up)"
+  echo "== send-to-popup, charlie -> bravo: $popup_runs runs after 1 warm-up"
   printf '[Profile]\r\nType=computer\r\n' > "$LAN_DATA/CorvidelSys.ini"
   {
     lan_profile_record 1 c p "x$(printf 'o%.0s' $(seq 31))" bravo
@@ -126,7 +154,7 @@ if [[ " $parts " == *" popup "* ]]; then
   bound() { lan_in bravo ss -Hulnp "sport = :$LAN_PORT" | grep -q "pid=$PID,"; }
   today=$(date +%Y%m%d)
   : > "$work/popup"
-  for i in $(seq 0 "$runs"); do
+  for i in $(seq 0 "$popup_runs"); do
     out=$work/popup.$i.out
     watched bravo 0 "$out" "$station" --config "$LAN_DIR/bravo/Corvidel.ini" --no-dialogs
     lan_wait_for 30 grep -q '^map .* tray' "$out" && lan_wait_for 30 bound ||
@@ -143,5 +171,32 @@ if [[ " $parts " == *" popup "* ]]; then
     echo "popup run $i: $ms ms"
     [ "$i" = 0 ] || echo "$ms" >> "$work/popup"
   done
-  echo "send-to-popup median $(median < "$work/popup") ms over $(wc -l < "$work/popup") runs (target 20 ms)"
+  res[popup.median]=$(median < "$work/popup")
+  res[popup.worst]=$(sort -g "$work/popup" | tail -1)
+  res[popup.n]=$(wc -l < "$work/popup")
+fi
+
+# The summary: every figure beside the minimal program, its ratio and the goal.
+met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "yes" : "NO" }'; }
+echo
+echo "== summary (ratios to the minimal Qt tray program; bare shown for reference)"
+printf '%-34s %12s %12s %12s %7s %7s %s\n' figure minimal bare corvidel ratio goal met
+if [ -n "${res[minimal.ms]:-}" ]; then
+  for f in ms:start-up-to-tray-map-ms rss:RSS-5s-KiB pss:PSS-5s-KiB; do
+    k=${f%%:*} name=${f#*:}
+    r=$(ratio "${res[corvidel.$k]}" "${res[minimal.$k]}")
+    goal=1.05; [ "$k" = pss ] && goal=-
+    printf '%-34s %12s %12s %12s %7s %7s %s\n' "$name (median of $runs)" "${res[minimal.$k]}" "${res[bare.$k]}" \
+      "${res[corvidel.$k]}" "$r" "$goal" "$([ "$goal" = - ] && echo - || met "$r" "$goal")"
+  done
+fi
+if [ -n "${res[minimal.idle]:-}" ]; then
+  printf '%-34s %12s %12s %12s %7s %7s %s\n' "idle-wake-ups-in-${idle_s}s" "${res[minimal.idle]}" \
+    "${res[bare.idle]}" "${res[corvidel.idle]}" "-" "same" "$(met "${res[corvidel.idle]}" "${res[minimal.idle]}")"
+fi
+if [ -n "${res[popup.median]:-}" ]; then
+  printf '%-34s %12s %12s %12s %7s %7s %s\n' "send-to-popup-ms median of ${res[popup.n]}" - - "${res[popup.median]}" - 10 \
+    "$(met "${res[popup.median]}" 10)"
+  printf '%-34s %12s %12s %12s %7s %7s %s\n' "send-to-popup-ms worst of ${res[popup.n]}" - - "${res[popup.worst]}" - 20 \
+    "$(met "${res[popup.worst]}" 20)"
 fi

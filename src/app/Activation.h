@@ -32,8 +32,9 @@ private:
     std::function<void()> m_onActivate;
 };
 
-// Puts the station on the session bus; false (nothing changes) without a session bus or when
-// the name is taken.
+// Puts the station on the session bus; false (nothing changes) without a session bus. The name
+// is asked for without waiting: when it turns out to be taken, that is logged and the object
+// withdrawn.
 bool publishApplication(QObject *parent, std::function<void()> onActivate);
 // Asks the running station to come up; true when it answered within two seconds.
 bool activateRunningStation();

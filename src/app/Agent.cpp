@@ -9,12 +9,14 @@
 #include "platform/SpeechHelper.h"
 
 #include <QBitmap>
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -24,7 +26,6 @@
 #include <QProcess>
 #include <QRegion>
 #include <QScreen>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -49,6 +50,24 @@ constexpr int kSpeechWaitMs = 10000;
 // planted there must not hold the station.
 constexpr qint64 kDescriptionMaxBytes = 64 * 1024;
 constexpr qint64 kFrameMaxBytes = 1024 * 1024;
+// Drawn frames kept for the announcement; past this they are drawn again when shown.
+constexpr qint64 kDrawnFramesMaxBytes = 8 * 1024 * 1024;
+
+// A frame drawn at `size` by Qt's SVG image plugin, which is loaded with the first character:
+// the station itself does not link Qt SVG, so a station that never shows one does not carry it.
+// A null image when the bytes are not a drawing.
+QImage drawFrame(const QByteArray &drawing, QSize size, qreal ratio)
+{
+    QBuffer buffer;
+    buffer.setData(drawing);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "svg");
+    reader.setAutoDetectImageFormat(false);
+    reader.setScaledSize(size * ratio);
+    QImage image = reader.read();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
 
 } // namespace
 
@@ -140,30 +159,34 @@ public:
             width += kBalloonGap + kBalloonWidth;
         }
         setFixedSize(width, c.size.height());
+        // Every frame is drawn once here, which also tells whether it is a drawing at all.
+        m_ratio = devicePixelRatioF();
+        qint64 kept = 0;
         for (const QString &frame : c.allFrames()) {
-            auto renderer = std::make_shared<QSvgRenderer>();
             QByteArray drawing;
+            QImage image;
             if (!safefile::readRegularFileIn(c.folder, frame, kFrameMaxBytes, drawing))
-                renderer->load(drawing);
-            m_frames.insert(frame, renderer);
+                image = drawFrame(drawing, m_size, m_ratio);
+            if (image.isNull() && m_bad.isEmpty())
+                m_bad = frame;
+            kept += image.sizeInBytes();
+            if (kept <= kDrawnFramesMaxBytes)
+                m_drawn.insert(frame, image);
+            m_drawings.insert(frame, drawing);
         }
     }
 
     // False when a frame is missing or is not a drawing.
     bool complete(QString *bad) const
     {
-        for (auto it = m_frames.begin(); it != m_frames.end(); ++it) {
-            if (!it.value()->isValid()) {
-                *bad = it.key();
-                return false;
-            }
-        }
-        return true;
+        *bad = m_bad;
+        return m_bad.isEmpty();
     }
 
     void setFrame(const QString &frame)
     {
-        m_current = m_frames.value(frame);
+        m_current = m_drawn.contains(frame) ? m_drawn.value(frame)
+                                            : drawFrame(m_drawings.value(frame), m_size, m_ratio);
         m_currentName = frame;
         reshape();
         update(QRect(QPoint(0, 0), m_size));
@@ -225,8 +248,8 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        if (m_current)
-            m_current->render(&p, QRectF(QPointF(0, 0), QSizeF(m_size)));
+        if (!m_current.isNull())
+            p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_size)), m_current);
         if (onFirstPaint)
             std::exchange(onFirstPaint, nullptr)();
     }
@@ -241,10 +264,9 @@ private:
         if (it == m_shapes.end()) {
             QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::transparent);
-            if (m_current) {
+            if (!m_current.isNull()) {
                 QPainter p(&image);
-                p.setRenderHint(QPainter::Antialiasing);
-                m_current->render(&p, QRectF(QPointF(0, 0), QSizeF(m_size)));
+                p.drawImage(QRectF(QPointF(0, 0), QSizeF(m_size)), m_current);
             }
             it = m_shapes.insert(
                 m_currentName, QRegion(QBitmap::fromImage(image.createAlphaMask(Qt::ThresholdAlphaDither))));
@@ -262,8 +284,11 @@ private:
 
     QSize m_size;
     bool m_shaped;
-    QHash<QString, std::shared_ptr<QSvgRenderer>> m_frames;
-    std::shared_ptr<QSvgRenderer> m_current;
+    qreal m_ratio = 1;
+    QHash<QString, QByteArray> m_drawings;
+    QHash<QString, QImage> m_drawn;
+    QString m_bad;
+    QImage m_current;
     QString m_currentName;
     QHash<QString, QRegion> m_shapes;
     QLabel *m_balloon = nullptr;

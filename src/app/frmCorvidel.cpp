@@ -17,6 +17,7 @@
 
 #include "directory/UsrFile.h"
 #include "platform/ErrorReport.h"
+#include "platform/FileNames.h"
 #include "protocol/Datagram.h"
 #include "protocol/Endpoint.h"
 #include "protocol/Outgoing.h"
@@ -34,7 +35,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -74,9 +74,6 @@ QColor fromColorRef(std::uint32_t ref)
 
 // The lowest work area, in twips, that still takes the normal window layout.
 constexpr long kNormalLayoutMinTwips = 8581;
-
-// Long enough after start-up that the tray icon is up and the desktop settled.
-constexpr int kTextWarmUpDelayMs = 1000;
 
 } // namespace
 
@@ -271,7 +268,9 @@ int frmCorvidel::Form_Load()
     }
 
     // Where the program's own sounds and characters came from, for whoever checks an installation.
-    const QStringList sounds = QDir(st.gsAppPath).entryList({QStringLiteral("*.wav")}, QDir::Files);
+    // A suffix test, not a name filter: QDir's filters load the regular expression engine.
+    const QStringList sounds =
+        filenames::listFiles(st.gsAppPath, QStringLiteral(".wav"), Qt::CaseInsensitive);
     qCInfo(lcCorvidel).noquote() << "Program folder" << st.gsAppPath << "- sounds:" << sounds.join(u", ")
                                  << "- characters:" << agent::installedCharacters(st.gsAppPath).join(u", ");
 
@@ -294,22 +293,13 @@ int frmCorvidel::Form_Load()
     // The window is built when it is first needed, so a station waiting in the tray loads no
     // fonts or editors. Without a tray the window waits minimised on the task bar, where the
     // user can find it.
+    // Nor are fonts loaded ahead: that would hold 2 MiB on every seat all day, and the first
+    // window does not wait on them measurably (bench/station_process.sh).
     if (!m_tray->isAvailable()) {
         ensureWindow();
         showMinimized();
-    } else {
-        QTimer::singleShot(kTextWarmUpDelayMs, this, &frmCorvidel::warmUpText);
     }
     return 0;
-}
-
-void frmCorvidel::warmUpText()
-{
-    if (ui)
-        return;
-    // Loads the font database and the default face, which the first window would otherwise
-    // load while the user waits for the message.
-    QFontMetrics(QApplication::font()).height();
 }
 
 void frmCorvidel::readWorkArea()

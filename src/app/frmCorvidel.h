@@ -135,8 +135,6 @@ private:
     void Form_Activate();
     // The mode's menus, toolbar and heights (the window part of SetUsrForm).
     void layOutForMode();
-    // Loads the fonts while the station idles, for a quick first window.
-    void warmUpText();
     // Hidden in the tray, or minimised on the task bar when there is no tray.
     void goToTray();
     void buildTrayMenu(bool admin);

@@ -2,10 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,12 +21,16 @@ QString SingleInstance::runtimeFolder(QString &problem)
     const QString fallback = QDir::tempPath() + QStringLiteral("/corvidel-%1").arg(::getuid());
     const QByteArray native = QFile::encodeName(fallback);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        problem = QStringLiteral("cannot make %1: %2").arg(fallback, QString::fromLocal8Bit(std::strerror(errno)));
+        problem =
+            QStringLiteral("cannot make %1: %2").arg(fallback, QString::fromLocal8Bit(std::strerror(errno)));
         return {};
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::lstat(native.constData(), &info) != 0) {
-        problem = QStringLiteral("cannot read %1: %2").arg(fallback, QString::fromLocal8Bit(std::strerror(errno)));
+        problem =
+            QStringLiteral("cannot read %1: %2").arg(fallback, QString::fromLocal8Bit(std::strerror(errno)));
         return {};
     }
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 07777) != 0700) {
@@ -42,18 +47,39 @@ SingleInstance::SingleInstance()
         m_path = folder + QStringLiteral("/corvidel.lock");
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 SingleInstance::Outcome SingleInstance::tryAcquire()
 {
     if (m_path.isEmpty())
         return Outcome::UnsafeFolder;
-    if (m_lock && m_lock->isLocked())
+    if (m_fd >= 0)
         return Outcome::Acquired;
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // A copy that still runs keeps its lock however old; only a dead owner's lock is stale.
-    m_lock->setStaleLockTime(0);
-    return m_lock->tryLock(0) ? Outcome::Acquired : Outcome::AlreadyRunning;
+    // A flock, as earlier versions' lock files also took: the kernel drops it however its owner
+    // ends, so a crashed copy leaves nothing to judge stale, and start-up asks nothing of the
+    // host name, the clock or other processes. The file itself stays.
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        m_problem =
+            QStringLiteral("cannot open %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        return Outcome::UnsafeFolder;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return Outcome::AlreadyRunning;
+        m_problem =
+            QStringLiteral("cannot lock %1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(error)));
+        return Outcome::UnsafeFolder;
+    }
+    m_fd = fd;
+    return Outcome::Acquired;
 }
 
 } // namespace corvidel

@@ -56,8 +56,8 @@ Result PurgeMsgFiles(Station &st, const std::function<void(const QString &)> &an
     // share finds them. Unless the schedule can be read, nothing goes.
     QList<SchRecEntry> schedules;
     if (const Fault f = SchRecLst(schFilePath(st.gsDataPath), schedules)) {
-        qCWarning(lcProtocol).noquote() << "No message file purged: the schedule cannot be read:"
-                                        << f.description;
+        qCWarning(lcProtocol).noquote()
+            << "No message file purged: the schedule cannot be read:" << f.description;
         return result;
     }
     QSet<QString> scheduled;
@@ -65,10 +65,11 @@ Result PurgeMsgFiles(Station &st, const std::function<void(const QString &)> &an
         scheduled.insert(e.rec.MsgFile.toLower());
 
     const QDir folder(st.gsMsgPath);
-    const QStringList names =
-        folder.entryList({QStringLiteral("*.rtf")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    // A suffix test, not a name filter: QDir's filters load the regular expression engine.
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
-        if (!isExpired(name, cutoff) || scheduled.contains(name.toLower()))
+        if (!name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive) || !isExpired(name, cutoff) ||
+            scheduled.contains(name.toLower()))
             continue;
         // A failed deletion is not reported; the file is announced all the same.
         QFile::remove(folder.filePath(name));

@@ -125,6 +125,55 @@ TEST_F(Program, ASecondCopyForTheSameUserIsRefused)
     first.waitForFinished(10000);
 }
 
+// On a desktop's session bus: a copy started again (from the menu, say) hands over to the
+// running station and ends; one of another runtime folder runs on without the name.
+TEST_F(Program, OnTheSessionBusTheRunningStationHoldsTheName)
+{
+    const QString bus = dir.filePath(QStringLiteral("bus"));
+    QProcess daemon;
+    daemon.start(QStringLiteral("dbus-daemon"),
+                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                  QStringLiteral("--address=unix:path=") + bus});
+    ASSERT_TRUE(daemon.waitForStarted(10000));
+    ASSERT_TRUE(corvidel::test::waitFor([&] { return QFileInfo::exists(bus); }, 10000));
+    const QByteArray savedBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(bus));
+    const auto nameHasOwner = [] {
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                   QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                   QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                   QStringLiteral("string:org.corvidel.Corvidel")});
+        ask.waitForFinished(10000);
+        return ask.readAllStandardOutput().contains("boolean true");
+    };
+
+    QProcess first;
+    startStation(first, {QStringLiteral("--config"), ini}, runtime);
+    ASSERT_TRUE(first.waitForStarted(10000));
+    EXPECT_TRUE(corvidel::test::waitFor(nameHasOwner, 20000));
+
+    const StationRun again = runStation({QStringLiteral("--config"), ini}, runtime, 20000);
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.stderrText.contains(QStringLiteral("its window was brought up")))
+        << again.stderrText.toStdString();
+
+    const QString otherRuntime = dir.filePath(QStringLiteral("run2"));
+    QDir().mkpath(otherRuntime);
+    const StationRun other = runStation({QStringLiteral("--config"), ini}, otherRuntime, 3000);
+    EXPECT_TRUE(other.stillRunning);
+    EXPECT_TRUE(other.stderrText.contains(QStringLiteral("Could not take the name org.corvidel.Corvidel")))
+        << other.stderrText.toStdString();
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    first.waitForFinished(10000);
+    daemon.terminate();
+    daemon.waitForFinished(10000);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", savedBus);
+}
+
 TEST_F(Program, MakesAndPrintsTheSigningKeyWithoutADisplay)
 {
     const QString config = dir.filePath(QStringLiteral("config"));

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace corvidel;
@@ -48,7 +50,9 @@ TEST_F(LockFolder, IsMadePrivateAndThenUsed)
 {
     SingleInstance first;
     ASSERT_EQ(first.tryAcquire(), SingleInstance::Outcome::Acquired);
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
     EXPECT_EQ(first.lockPath(), folder + QStringLiteral("/corvidel.lock"));
@@ -63,8 +67,16 @@ TEST_F(LockFolder, AnyOtherFolderIsRefused)
         const char *name;
         std::function<void()> make;
     } cases[] = {
-        {"open to the group and others", [&] { QDir().mkdir(folder); ::chmod(QFile::encodeName(folder), 0755); }},
-        {"a file", [&] { QFile f(folder); f.open(QIODevice::WriteOnly); }},
+        {"open to the group and others",
+         [&] {
+             QDir().mkdir(folder);
+             ::chmod(QFile::encodeName(folder), 0755);
+         }},
+        {"a file",
+         [&] {
+             QFile f(folder);
+             f.open(QIODevice::WriteOnly);
+         }},
         {"a link to a private folder",
          [&] {
              ::chmod(QFile::encodeName(elsewhere.path()), 0700);
@@ -81,6 +93,44 @@ TEST_F(LockFolder, AnyOtherFolderIsRefused)
         QFile::remove(folder);
         QDir(folder).removeRecursively();
     }
+}
+
+TEST_F(LockFolder, TheLockEndsWithItsProcessHoweverItEnds)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SingleInstance held;
+        const char answer = held.tryAcquire() == SingleInstance::Outcome::Acquired ? 'y' : 'n';
+        (void)!::write(ready[1], &answer, 1);
+        ::pause(); // until killed, with no chance to clean up
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    ASSERT_EQ(answer, 'y');
+    EXPECT_EQ(acquire(), SingleInstance::Outcome::AlreadyRunning);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_EQ(acquire(), SingleInstance::Outcome::Acquired);
+}
+
+TEST_F(LockFolder, APlantedLinkIsNotFollowed)
+{
+    QTemporaryDir elsewhere;
+    QDir().mkdir(folder);
+    ::chmod(QFile::encodeName(folder), 0700);
+    const QString target = elsewhere.filePath(QStringLiteral("victim"));
+    ASSERT_TRUE(QFile::link(target, folder + QStringLiteral("/corvidel.lock")));
+    SingleInstance instance;
+    EXPECT_EQ(instance.tryAcquire(), SingleInstance::Outcome::UnsafeFolder);
+    EXPECT_TRUE(instance.problem().contains(QStringLiteral("corvidel.lock")))
+        << instance.problem().toStdString();
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST_F(LockFolder, AFolderOfAnotherUserIsRefused)
