@@ -2,6 +2,7 @@
 
 #include "EditorPrinting.h"
 #include "LinkSpans.h"
+#include "PrintModule.h"
 #include "SelectionState.h"
 #include "dialogs/frmCorvidelOpenFile.h"
 #include "dialogs/frmCorvidelSaveFile.h"
@@ -22,8 +23,6 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QMouseEvent>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -423,17 +422,26 @@ void EditorCommands::cmdPrint_Click()
     // Only "&Yes" prints: a box closed without an answer must not start a print job.
     if (st.msgBox->ownBox(st.gtMsgBox) == 2) {
         const std::unique_ptr<QTextDocument> doc = printableDocument(*editor);
+        QString why;
+        const printing::Api *print = printing::api(&why);
+        if (!print) {
+            reportError(
+                *st.msgBox, QStringLiteral("frmCorvidel cmdPrint Click"),
+                {errnum::PrinterError, QStringLiteral("Printer error: printing is not available: ") + why});
+            editor->setFocus();
+            return;
+        }
         QPrinter *printer = m_printer;
         if (!printer) {
             if (!m_defaultPrinter)
-                m_defaultPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+                m_defaultPrinter.reset(print->newPrinter());
             printer = m_defaultPrinter.get();
         }
         if (!choosePrinter(*printer)) {
             editor->setFocus();
             return;
         }
-        const Fault fault = printDocument(*doc, *printer);
+        const Fault fault = print->printDocument(*doc, *printer);
         if (fault) {
             if (printer == m_defaultPrinter.get())
                 m_defaultPrinter.reset();
@@ -450,8 +458,7 @@ bool EditorCommands::choosePrinter(QPrinter &printer)
     // A box nobody answers (offscreen, --no-dialogs): the printer as it is set up.
     if (!dynamic_cast<QtMessageBox *>(st.msgBox))
         return true;
-    QPrintDialog dialog(&printer, m_window);
-    return dialog.exec() == QDialog::Accepted;
+    return printing::api(nullptr)->choosePrinter(printer, m_window);
 }
 
 void EditorCommands::cmdCut_Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PrintModule.h"
 #include "settings/Station.h"
 
 #include <QByteArray>
@@ -112,7 +113,7 @@ private:
     std::array<Toggle, 3> m_alignments; // left, center, right
     std::array<QAction *, 5> m_fontItems{};
     QPrinter *m_printer = nullptr;
-    std::unique_ptr<QPrinter> m_defaultPrinter; // created on first print
+    std::unique_ptr<QPrinter, printing::PrinterDeleter> m_defaultPrinter; // created on first print
     PrintDialog m_printDialog;
     QString m_lastText; // the outgoing text as of the last change
     bool m_inChange = false;

@@ -1,27 +1,12 @@
-// The print job of the editors' Print command.
+// The text of the editors' Print command (the printing itself is in corvidel-print.so).
 #include "EditorPrinting.h"
 
-#include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
 namespace corvidel {
-
-namespace {
-
-Fault printerFault(const QPrinter &printer)
-{
-    const QString name =
-        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
-    QString text = QStringLiteral("Printer error");
-    if (!name.isEmpty())
-        text += QStringLiteral(" (") + name + QLatin1Char(')');
-    return {errnum::PrinterError, text};
-}
-
-} // namespace
 
 std::unique_ptr<QTextDocument> printableDocument(const QTextEdit &editor)
 {
@@ -40,23 +25,6 @@ std::unique_ptr<QTextDocument> printableDocument(const QTextEdit &editor)
     base.setPointSizeF(selectionFont.pointSizeF());
     doc->setDefaultFont(base);
     return doc;
-}
-
-Fault printDocument(QTextDocument &doc, QPrinter &printer)
-{
-    // Without any printer Qt falls back to PDF output with no file: nowhere to print to.
-    if (printer.outputFileName().isEmpty() &&
-        (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty()))
-        return {errnum::PrinterError,
-                QStringLiteral("Printer error: no printer is set up on this computer; nothing was printed")};
-    if (!printer.isValid())
-        return printerFault(printer);
-    doc.print(&printer);
-    // QTextDocument::print says nothing when its painter cannot begin: a job that started and
-    // ended leaves the printer idle, one that never started does not.
-    if (printer.printerState() != QPrinter::Idle)
-        return printerFault(printer);
-    return {};
 }
 
 } // namespace corvidel

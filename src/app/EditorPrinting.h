@@ -1,12 +1,9 @@
-// Print's job for an editor: the text to print taken from it, then printed, with the faults a
-// printer can raise that Qt itself does not report.
+// Print's job for an editor: the text to print taken from it (printed by corvidel-print.so,
+// see PrintModule.h).
 #pragma once
-
-#include "platform/Fault.h"
 
 #include <memory>
 
-class QPrinter;
 class QTextDocument;
 class QTextEdit;
 
@@ -16,8 +13,5 @@ namespace corvidel {
 // where the text has none of its own. Taken before the printer is chosen: the editor may
 // change while its dialog is open.
 std::unique_ptr<QTextDocument> printableDocument(const QTextEdit &editor);
-
-// Prints `doc`; a fault when there is no printer, or it is not valid, or the job never started.
-Fault printDocument(QTextDocument &doc, QPrinter &printer);
 
 } // namespace corvidel

@@ -1,5 +1,7 @@
 #include "StationTray.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -10,6 +12,9 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVariantMap>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace corvidel {
 
@@ -64,11 +69,36 @@ void StationTray::checkTray()
     }
 }
 
-void StationTray::setContextMenu(QMenu *menu)
+void StationTray::setMenuMaker(std::function<QMenu *()> make)
 {
-    m_menu = menu;
+    m_makeMenu = std::move(make);
+    if (m_menu || !isEmbedded())
+        makeMenu();
+}
+
+QMenu *StationTray::contextMenu() const
+{
+    return m_menu;
+}
+
+void StationTray::makeMenu()
+{
+    if (!m_makeMenu)
+        return;
+    m_menu = m_makeMenu();
     if (m_tray)
-        m_tray->setContextMenu(menu);
+        m_tray->setContextMenu(m_menu);
+}
+
+bool StationTray::isEmbedded() const
+{
+    if (!m_tray || !m_tray->isVisible())
+        return false;
+    // Qt's XEmbed icon is a top-level widget of this private class; a Qt that made it otherwise
+    // only costs the menu being made ahead.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *w) { return w->inherits("QSystemTrayIconSys"); });
 }
 
 void StationTray::create()
@@ -76,14 +106,23 @@ void StationTray::create()
     delete m_tray;
     m_tray = new QSystemTrayIcon(m_icon, this);
     m_tray->setToolTip(m_tip);
-    if (m_menu)
-        m_tray->setContextMenu(m_menu);
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // Only the left button counts; the right button and the wheel do nothing.
+        // Only the left button counts; the right button only opens the menu.
         if (reason == QSystemTrayIcon::Trigger)
             Q_EMIT leftClicked();
+        // The first right click on an XEmbed icon: Qt found no menu to show, so it is made and
+        // shown here, at the pointer as Qt would; later clicks find it.
+        if (reason == QSystemTrayIcon::Context && !m_menu && m_makeMenu) {
+            makeMenu();
+            if (m_menu)
+                m_menu->popup(QCursor::pos());
+        }
     });
     m_tray->show();
+    if (m_menu)
+        m_tray->setContextMenu(m_menu);
+    else if (m_makeMenu && !isEmbedded())
+        makeMenu();
 }
 
 void StationTray::show(const QIcon &icon, const QString &tip)

@@ -41,8 +41,12 @@ public:
     void stopBlinking();
     bool isBlinkedOff() const { return m_blinkedOff; }
 
-    // The right button's menu; not owned. Kept when the icon is made again.
-    void setContextMenu(QMenu *menu);
+    // The right button's menu, made by `make` (not owned; kept when the icon is made again).
+    // An XEmbed tray, where Qt shows the menu itself, has it made on the first right click:
+    // a station nobody right-clicks builds none. Any other has it made at once (a
+    // StatusNotifier host reads it ahead), and so does a menu made before.
+    void setMenuMaker(std::function<QMenu *()> make);
+    QMenu *contextMenu() const;
 
     // A desktop notification, for desktops without a tray. Texts are plain.
     static void notify(const QString &summary, const QString &body);
@@ -59,6 +63,9 @@ Q_SIGNALS:
 private:
     void create();
     void checkTray();
+    // Whether Qt shows the icon as an XEmbed widget of its own, which asks for no menu ahead.
+    bool isEmbedded() const;
+    void makeMenu();
 
     std::function<bool()> m_available;
     QSystemTrayIcon *m_tray = nullptr;
@@ -70,6 +77,7 @@ private:
     bool m_hadTray = false;
     bool m_checkQueued = false;
     QPointer<QMenu> m_menu;
+    std::function<QMenu *()> m_makeMenu;
 };
 
 } // namespace corvidel

@@ -458,10 +458,12 @@ bool frmCorvidel::GetUserSettings()
 
 void frmCorvidel::buildTrayMenu(bool admin)
 {
-    if (!m_trayMenu)
-        m_trayMenu = new QMenu(this);
-    MenuCommands::fillTrayMenu(*m_trayMenu, st, *this, admin);
-    m_tray->setContextMenu(m_trayMenu);
+    m_tray->setMenuMaker([this, admin] {
+        if (!m_trayMenu)
+            m_trayMenu = new QMenu(this);
+        MenuCommands::fillTrayMenu(*m_trayMenu, st, *this, admin);
+        return m_trayMenu;
+    });
 }
 
 void frmCorvidel::SetUsrForm()

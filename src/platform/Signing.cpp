@@ -1,5 +1,6 @@
 #include "Signing.h"
 
+#include "Sodium.h"
 #include "Windows1252.h"
 #include "modGeneral.h"
 
@@ -7,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <sodium.h>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,8 +24,7 @@ constexpr qsizetype kSignatureBase64 = 88; // 64 bytes
 
 bool sodiumReady()
 {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
+    return sodium::library() != nullptr;
 }
 
 Fault cryptoUnavailable()
@@ -91,10 +89,10 @@ Fault createKeyFile(const QString &path, bool force, KeyPair &key)
 
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_keypair(pk, sk);
+    sodium::library()->sign_keypair(pk, sk);
     QByteArray content =
         kKeyFileTag + ' ' + QByteArray(reinterpret_cast<const char *>(sk), sizeof sk).toBase64() + '\n';
-    sodium_memzero(sk, sizeof sk);
+    sodium::library()->memzero(sk, sizeof sk);
 
     // Written under a new name with the final mode from the start, then moved into place: the
     // secret is never readable by others, and a failure leaves any old key as it was.
@@ -108,7 +106,7 @@ Fault createKeyFile(const QString &path, bool force, KeyPair &key)
         ::write(fd, content.constData(), size_t(content.size())) == content.size() && ::fsync(fd) == 0;
     const int err = errno;
     ::close(fd);
-    sodium_memzero(content.data(), size_t(content.size()));
+    sodium::library()->memzero(content.data(), size_t(content.size()));
     if (!written || ::rename(temporary.constData(), target.constData()) != 0) {
         const Fault f = Fault::fromErrno(written ? errno : err);
         ::unlink(temporary.constData());
@@ -144,8 +142,9 @@ Fault loadKeyFile(const QString &path, KeyPair &key)
         return keyFault(path, QStringLiteral("not a Corvidel signing key"));
     key.secretKey = *secret;
     key.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
-    crypto_sign_ed25519_sk_to_pk(reinterpret_cast<unsigned char *>(key.publicKey.data()),
-                                 reinterpret_cast<const unsigned char *>(key.secretKey.constData()));
+    sodium::library()->sign_ed25519_sk_to_pk(
+        reinterpret_cast<unsigned char *>(key.publicKey.data()),
+        reinterpret_cast<const unsigned char *>(key.secretKey.constData()));
     return {};
 }
 
@@ -276,9 +275,9 @@ QString sign(const QString &datagram, const KeyPair &key, qint64 unixTime)
     const QString signedPart = datagram + QLatin1Char('|') + QString::number(unixTime);
     const QByteArray bytes = windows1252::encode(signedPart);
     unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                         size_t(bytes.size()),
-                         reinterpret_cast<const unsigned char *>(key.secretKey.constData()));
+    sodium::library()->sign_detached(sig, nullptr, reinterpret_cast<const unsigned char *>(bytes.constData()),
+                                     size_t(bytes.size()),
+                                     reinterpret_cast<const unsigned char *>(key.secretKey.constData()));
     return signedPart + QLatin1Char(' ') +
            QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(sig), sizeof sig).toBase64());
 }
@@ -321,7 +320,7 @@ Check Verifier::check(const QByteArray &datagram, qint64 unixTime, QByteArray &u
     const QByteArray signedPart = datagram.left(datagram.size() - kSignatureBase64 - 1);
     const TrustedKey *signer = nullptr;
     for (const TrustedKey &k : m_keys) {
-        if (crypto_sign_verify_detached(
+        if (sodium::library()->sign_verify_detached(
                 reinterpret_cast<const unsigned char *>(signature.constData()),
                 reinterpret_cast<const unsigned char *>(signedPart.constData()), size_t(signedPart.size()),
                 reinterpret_cast<const unsigned char *>(k.publicKey.constData())) == 0) {

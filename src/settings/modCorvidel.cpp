@@ -2,13 +2,13 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/ProfileFile.h"
+#include "platform/Sodium.h"
 #include "platform/modGeneral.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <arpa/inet.h>
-#include <sodium.h>
 
 namespace corvidel::modCorvidel {
 
@@ -24,8 +24,7 @@ constexpr int kPasswordBuffer = 256;
 
 bool sodiumReady()
 {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
+    return sodium::library() != nullptr;
 }
 
 // Argon2id with two passes over 19 MiB, the commonly recommended minimum: checking it takes a few
@@ -40,7 +39,7 @@ Fault hashSecret(const QString &plainText, QString &hash)
         return {errnum::InvalidProcedureCall, QStringLiteral("The cryptography library cannot start")};
     const QByteArray plain = plainText.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, plain.constData(), plain.size(), kHashPasses, kHashMemory) != 0)
+    if (sodium::library()->pwhash_str(out, plain.constData(), plain.size(), kHashPasses, kHashMemory) != 0)
         return {errnum::InvalidProcedureCall, QStringLiteral("Out of memory while hashing the password")};
     hash = QString::fromLatin1(out);
     return {};
@@ -190,7 +189,7 @@ PasswordCheck CheckPassword(const QString &held, const QString &heldOnFile, cons
         return PasswordCheck::Wrong;
     const QByteArray hash = held.toLatin1();
     const QByteArray plain = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0
+    return sodium::library()->pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0
                ? PasswordCheck::Matches
                : PasswordCheck::Wrong;
 }
@@ -233,7 +232,7 @@ bool ControlCodeMatches(const QString &stored, const QString &typed)
         return false;
     const QByteArray hash = stored.toLatin1();
     const QByteArray plain = typed.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0;
+    return sodium::library()->pwhash_str_verify(hash.constData(), plain.constData(), plain.size()) == 0;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "app/EditorCommands.h"
+#include "app/PrintModule.h"
 #include "app/StationTray.h"
 #include "dialogs/ColorGrid.h"
 #include "dialogs/frmCorvidelOpenFile.h"
@@ -803,6 +804,8 @@ protected:
     void SetUp() override
     {
         EditorCommandsTest::SetUp();
+        // The printing module of this build.
+        printing::setModuleFolder(QStringLiteral(CORVIDEL_BIN_DIR));
         pdf = dir.filePath(QStringLiteral("printed.pdf"));
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);

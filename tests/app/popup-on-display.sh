@@ -3,7 +3,9 @@
 # message for another station changes nothing; its own pops the window up and lists the message.
 # With "again": on a session bus of its own, starting the program a second time brings the
 # running station's window up, and the second copy ends with status 1 and shows no box.
-#   popup-on-display.sh <corvidel> [again]
+# With "menu": the right button on the tray icon opens its menu (made on that first click),
+# whose first item opens the window.
+#   popup-on-display.sh <corvidel> [again|menu|late]
 set -u
 station=$1
 mode=${2:-popup}
@@ -88,6 +90,28 @@ kill -0 $pid 2>/dev/null || fail "the station did not start"
 # then goes to the tray as soon as the host is seen.
 for _ in $(seq 100); do [ -z "$(shown)" ] && break; sleep 0.1; done
 [ -z "$(shown)" ] || fail "the window is shown before any message"
+
+if [ "$mode" = menu ]; then
+  icon=""
+  for w in $(xdotool search --pid $pid --name '^Corvidel' 2>/dev/null); do
+    [ "$(xdotool getwindowgeometry "$w" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')" -le 100 ] && icon=$w
+  done
+  [ -n "$icon" ] || fail "no tray icon"
+  before=$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)
+  xdotool mousemove --window "$icon" 4 4 click 3
+  opened=""
+  for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --pid $pid 2>/dev/null | wc -l)" -gt "$before" ] && { opened=1; break; }
+    sleep 0.1
+  done
+  [ -n "$opened" ] || fail "the right button opened no menu"
+  xdotool key Down Return
+  win=""
+  for _ in $(seq 100); do win=$(shown); [ -n "$win" ] && break; sleep 0.1; done
+  [ -n "$win" ] || fail "the menu's first item did not open the window"
+  echo "1 passed, 0 failed"
+  exit 0
+fi
 
 if [ "$mode" = again ]; then
   QT_QPA_PLATFORM=xcb timeout 20 "$station" --config "$work/Corvidel.ini" 2>"$work/again.txt"

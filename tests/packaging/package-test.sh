@@ -60,9 +60,12 @@ if ! appstreamcli validate-tree --no-net "$root" > "$work/appstream.log" 2>&1; t
     fail "appstreamcli validate-tree"
   fi
 fi
+# The printing module, in the program's library folder, where the station looks for it.
+[ -n "$(find "$root/usr/lib" -path '*/corvidel/corvidel-print.so' -type f)" ] ||
+  fail "the package has no corvidel-print.so in usr/lib"
 # What the station opens at run time, which dpkg-shlibdeps cannot see.
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libcanberra0 libespeak-ng1 espeak-ng-data sound-theme-freedesktop; do
+for p in libcanberra0 libespeak-ng1 espeak-ng-data sound-theme-freedesktop libqt6svg6 'libsodium[0-9]+'; do
   grep -Eq "(^|, )$p( |,|$)" <<< "$depends" || fail "Depends lacks $p: $depends"
 done
 # The file in /etc is the admin's to change: a conffile.
