@@ -45,11 +45,21 @@ class frmCorvidelSystem : public QDialog
     Q_OBJECT
 
 public:
+    // Ahead: built while the system password is still being checked. Only the pages and the
+    // profile and group lists are made; nothing is written, reported, sent or changed outside
+    // the console until loadRest(). Dropped before then, it leaves no trace.
+    enum class Loading { Now, Ahead };
+
     // `rtfMsgOut` and `fraOutMsg` (either may be null) are the main window's outgoing editor and
     // its frame, emptied when the console loads; `winSock` is the station's endpoint.
     frmCorvidelSystem(Station &st, Endpoint &winSock, QWidget *mainWindow, QTextEdit *rtfMsgOut,
-                      QGroupBox *fraOutMsg);
+                      QGroupBox *fraOutMsg, Loading loading = Loading::Now);
     ~frmCorvidelSystem() override;
+
+    // For a console built ahead, once the password is known to be right: the rest of the load,
+    // as a console built now has it. Lists that could not be read ahead are read here, and a
+    // fault is reported as it would have been.
+    void loadRest();
 
     QTabWidget *TabStrip = nullptr;
     QWidget *fraSystem = nullptr;
@@ -167,7 +177,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes the keys it answers to and the boxes it owns, then loads.
+    void attachAndLoad();
     void Form_Load();
+    // The group lists headed, the first page chosen, the window sized to its pages.
+    void layOutPages();
     void Form_Activate();
     void Form_Unload();
     void takeBackFocus();
@@ -186,6 +200,9 @@ private:
     corvidel::fraSystem *m_system = nullptr;
     corvidel::fraControl *m_control = nullptr;
 
+    // Built ahead and not yet loaded the rest; the lists read ahead.
+    bool m_ahead = false;
+    bool m_listsAhead = false;
     bool m_firstActivate = false;
     bool m_arrowPushed = false;
     bool m_unloaded = false;
