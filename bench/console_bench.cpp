@@ -158,23 +158,22 @@ void BM_AcceptToConsoleMapped(benchmark::State &state)
         QElapsedTimer t;
         qint64 took = -1;
         std::unique_ptr<frmCorvidelSystem> built;
-        ConsoleOpening opening{
-            [&] {
-                opening_ms += t.nsecsElapsed() / 1e6;
-                std::unique_ptr<frmCorvidelSystem> console = std::move(built);
-                if (console)
-                    console->loadRest();
-                else
-                    console = std::make_unique<frmCorvidelSystem>(d.st, d.winSock, &mainWindow, nullptr, nullptr);
-                loaded_ms += t.nsecsElapsed() / 1e6;
-                app()->watch(console.get(), [&] {
-                    took = t.nsecsElapsed();
-                    console->done(QDialog::Rejected);
-                });
-                console->exec();
-            },
-            {},
-            [&] { built.reset(); }};
+        ConsoleOpening opening;
+        opening.open = [&] {
+            opening_ms += t.nsecsElapsed() / 1e6;
+            std::unique_ptr<frmCorvidelSystem> console = std::move(built);
+            if (console)
+                console->loadRest();
+            else
+                console = std::make_unique<frmCorvidelSystem>(d.st, d.winSock, &mainWindow, nullptr, nullptr);
+            loaded_ms += t.nsecsElapsed() / 1e6;
+            app()->watch(console.get(), [&] {
+                took = t.nsecsElapsed();
+                console->done(QDialog::Rejected);
+            });
+            console->exec();
+        };
+        opening.discard = [&] { built.reset(); };
         if (ahead)
             opening.prepare = [&] {
                 prepare_ms[0] += t.nsecsElapsed() / 1e6;
@@ -200,7 +199,12 @@ void BM_AcceptToConsoleMapped(benchmark::State &state)
     state.counters["ahead_to_ms"] = prepare_ms[1] / state.iterations();
     state.counters["loaded_ms"] = loaded_ms / state.iterations();
 }
-BENCHMARK(BM_AcceptToConsoleMapped)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AcceptToConsoleMapped)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Where the console's own time goes, one open per repetition: built and loaded (the
 // constructor), then shown until mapped and painted; over a full directory and over an empty

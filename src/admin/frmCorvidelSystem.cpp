@@ -18,6 +18,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace corvidel {
@@ -59,7 +60,11 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
         m_ahead = true;
         m_unloaded = true;
         layOutPages();
-        m_listsAhead = m_groups->GrpRecLstAhead() && m_usrSetup->UsrRecLstAhead();
+        // The lists in a step of their own: the prompt's window turns between the two.
+        QTimer::singleShot(0, this, [this] {
+            if (m_ahead)
+                m_listsAhead = m_groups->GrpRecLstAhead() && m_usrSetup->UsrRecLstAhead();
+        });
         return;
     }
     attachAndLoad();

@@ -45,9 +45,10 @@ class frmCorvidelSystem : public QDialog
     Q_OBJECT
 
 public:
-    // Ahead: built while the system password is still being checked. Only the pages and the
-    // profile and group lists are made; nothing is written, reported, sent or changed outside
-    // the console until loadRest(). Dropped before then, it leaves no trace.
+    // Ahead: built while the system password is still being checked. Only the pages are made,
+    // and the profile and group lists read once the event loop turns; nothing is written,
+    // reported, sent or changed outside the console until loadRest(). Dropped before then, it
+    // leaves no trace.
     enum class Loading { Now, Ahead };
 
     // `rtfMsgOut` and `fraOutMsg` (either may be null) are the main window's outgoing editor and

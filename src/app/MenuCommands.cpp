@@ -58,8 +58,9 @@ static void showSystemPassword(Station &st, frmCorvidel &window)
              },
          .prepare =
              [&] {
-                 ahead = std::make_unique<frmCorvidelSystem>(st, window.winSock(), &window, window.rtfMsgOut,
-                                                             window.fraOutMsg, frmCorvidelSystem::Loading::Ahead);
+                 ahead =
+                     std::make_unique<frmCorvidelSystem>(st, window.winSock(), &window, window.rtfMsgOut,
+                                                         window.fraOutMsg, frmCorvidelSystem::Loading::Ahead);
              },
          .discard = [&] { ahead.reset(); }});
     prompt.exec();

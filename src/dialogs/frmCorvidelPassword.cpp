@@ -25,8 +25,7 @@ namespace corvidel {
 frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
                                          std::function<void()> openConsole)
     : frmCorvidelPassword(station, mainWindow, ConsoleOpening{std::move(openConsole), {}, {}})
-{
-}
+{}
 
 frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow, ConsoleOpening console)
     : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelPassword>()), st(station),

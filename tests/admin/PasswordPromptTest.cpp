@@ -11,15 +11,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
-#include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QTest>
 #include <QTextEdit>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -261,6 +262,8 @@ TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPasswo
         frmCorvidelSystem *builtAhead = nullptr;
         frmCorvidelSystem *shown = nullptr;
         bool aheadHidden = false, checkingWhileBuilt = false, lblWrongShown = false;
+        int rowsShown = -1;
+        QString groupShown;
         int ticks = 0, paints = 0;
         {
             HeldPool pool;
@@ -274,6 +277,8 @@ TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPasswo
                     auto *console = station->window.findChild<frmCorvidelSystem *>();
                     if (console && console->isVisible() && QApplication::activeModalWidget() == console) {
                         shown = console;
+                        rowsShown = console->lvUsr->topLevelItemCount();
+                        groupShown = console->txtGrp[3]->text();
                         console->done(QDialog::Rejected);
                     }
                 });
@@ -281,7 +286,8 @@ TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPasswo
                 prompt->setCheckPool(&pool);
                 QTest::keyClicks(prompt->txtPassword, QLatin1String(r.typed));
                 QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
-                EXPECT_TRUE(waitFor([&] { return station->window.findChild<frmCorvidelSystem *>() != nullptr; }));
+                EXPECT_TRUE(
+                    waitFor([&] { return station->window.findChild<frmCorvidelSystem *>() != nullptr; }));
                 builtAhead = station->window.findChild<frmCorvidelSystem *>();
                 aheadHidden = builtAhead && !builtAhead->isVisible();
                 checkingWhileBuilt = prompt->isChecking();
@@ -333,6 +339,8 @@ TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPasswo
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         if (r.opens) {
             EXPECT_EQ(shown, builtAhead) << "the console built ahead is the one that opens";
+            EXPECT_EQ(rowsShown, 3);
+            EXPECT_EQ(groupShown, QStringLiteral("Sales"));
             EXPECT_TRUE(station->st.gbUsrUpdate);
             EXPECT_TRUE(station->window.rtfMsgOut->toPlainText().isEmpty());
             EXPECT_TRUE(readAll(sysIni()).contains("ControlCode"));
