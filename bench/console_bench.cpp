@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QWindow>
@@ -142,9 +141,10 @@ BENCHMARK(BM_AcceptToConsoleExposed)->UseManualTime()->Unit(benchmark::kMillisec
 
 // The real path from the prompt's Accept, as the main window's menu opens the console: the prompt
 // shown over the main window, the right password typed, Accept clicked; timed until the console's
-// window is mapped and its first paint done. With argument 1 the console is built while the
-// password is checked, as the menu does; with 0 only after the check said yes. One open per
-// repetition, so that the first repetition is the first open in the process.
+// window is mapped and its first paint done. With argument 1 the console's window is built while
+// the password is typed and its lists read while it is checked, as the menu does; with 0 the
+// console is built only after the check said yes. One open per repetition, so that the first
+// repetition is the first open in the process.
 void BM_AcceptToConsoleMapped(benchmark::State &state)
 {
     const bool ahead = state.range(0) != 0;
@@ -153,7 +153,7 @@ void BM_AcceptToConsoleMapped(benchmark::State &state)
     mainWindow.resize(640, 480);
     mainWindow.show();
     waitExposed(mainWindow);
-    double opening_ms = 0, loaded_ms = 0, prepare_ms[2] = {};
+    double opening_ms = 0, loaded_ms = 0, read_ms[2] = {};
     for (auto _ : state) {
         QElapsedTimer t;
         qint64 took = -1;
@@ -174,16 +174,23 @@ void BM_AcceptToConsoleMapped(benchmark::State &state)
             console->exec();
         };
         opening.discard = [&] { built.reset(); };
-        if (ahead)
+        if (ahead) {
             opening.prepare = [&] {
-                prepare_ms[0] += t.nsecsElapsed() / 1e6;
-                auto end = qScopeGuard([&] { prepare_ms[1] += t.nsecsElapsed() / 1e6; });
                 built = std::make_unique<frmCorvidelSystem>(d.st, d.winSock, &mainWindow, nullptr, nullptr,
                                                             frmCorvidelSystem::Loading::Ahead);
             };
+            opening.readAhead = [&] {
+                read_ms[0] += t.nsecsElapsed() / 1e6;
+                built->readListsAhead();
+                read_ms[1] += t.nsecsElapsed() / 1e6;
+            };
+        }
         frmCorvidelPassword prompt(d.st, &mainWindow, opening);
         prompt.show();
         waitExposed(prompt);
+        // The password is being typed: the console's window is built meanwhile.
+        while (ahead && !built)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         prompt.txtPassword->setText(kPassword);
         t.start();
         prompt.cmdAccept->click();
@@ -193,10 +200,11 @@ void BM_AcceptToConsoleMapped(benchmark::State &state)
             state.SkipWithError("the console did not open");
         state.SetIterationTime(took / 1e9);
     }
-    // When the check had said yes (the prompt hidden), and when the console was loaded.
+    // When the lists were read ahead (from, to), when the check had said yes (the prompt
+    // hidden), and when the console was loaded.
     state.counters["checked_ms"] = opening_ms / state.iterations();
-    state.counters["ahead_from_ms"] = prepare_ms[0] / state.iterations();
-    state.counters["ahead_to_ms"] = prepare_ms[1] / state.iterations();
+    state.counters["lists_from_ms"] = read_ms[0] / state.iterations();
+    state.counters["lists_to_ms"] = read_ms[1] / state.iterations();
     state.counters["loaded_ms"] = loaded_ms / state.iterations();
 }
 BENCHMARK(BM_AcceptToConsoleMapped)

@@ -18,7 +18,6 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTreeWidget>
 
 namespace corvidel {
@@ -60,11 +59,6 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
         m_ahead = true;
         m_unloaded = true;
         layOutPages();
-        // The lists in a step of their own: the prompt's window turns between the two.
-        QTimer::singleShot(0, this, [this] {
-            if (m_ahead)
-                m_listsAhead = m_groups->GrpRecLstAhead() && m_usrSetup->UsrRecLstAhead();
-        });
         return;
     }
     attachAndLoad();
@@ -84,6 +78,12 @@ void frmCorvidelSystem::loadRest()
     m_unloaded = false;
     attachAndLoad();
     m_ahead = false;
+}
+
+void frmCorvidelSystem::readListsAhead()
+{
+    if (m_ahead && !m_listsAhead)
+        m_listsAhead = m_groups->GrpRecLstAhead() && m_usrSetup->UsrRecLstAhead();
 }
 
 void frmCorvidelSystem::attachAndLoad()

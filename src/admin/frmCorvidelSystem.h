@@ -45,10 +45,10 @@ class frmCorvidelSystem : public QDialog
     Q_OBJECT
 
 public:
-    // Ahead: built while the system password is still being checked. Only the pages are made,
-    // and the profile and group lists read once the event loop turns; nothing is written,
-    // reported, sent or changed outside the console until loadRest(). Dropped before then, it
-    // leaves no trace.
+    // Ahead: built before the system password is known to be right. Only the pages are made
+    // (and the profile and group lists read by readListsAhead()); nothing is written, reported,
+    // sent or changed outside the console until loadRest(). Dropped before then, it leaves no
+    // trace.
     enum class Loading { Now, Ahead };
 
     // `rtfMsgOut` and `fraOutMsg` (either may be null) are the main window's outgoing editor and
@@ -61,6 +61,9 @@ public:
     // as a console built now has it. Lists that could not be read ahead are read here, and a
     // fault is reported as it would have been.
     void loadRest();
+    // For a console built ahead: the profile and group lists read, reporting and writing nothing.
+    // Lists that cannot be read so are read by loadRest().
+    void readListsAhead();
 
     QTabWidget *TabStrip = nullptr;
     QWidget *fraSystem = nullptr;

@@ -28,8 +28,8 @@
 namespace corvidel {
 
 // The system password prompt; the right password opens the console over the window, modally.
-// The console is made only now (while a stored password is checked, if there is one) and gone
-// once it closes.
+// The console is made only now (while the password is typed and checked) and gone once it
+// closes.
 static void showSystemPassword(Station &st, frmCorvidel &window)
 {
     window.ensureWindow();
@@ -62,6 +62,7 @@ static void showSystemPassword(Station &st, frmCorvidel &window)
                      std::make_unique<frmCorvidelSystem>(st, window.winSock(), &window, window.rtfMsgOut,
                                                          window.fraOutMsg, frmCorvidelSystem::Loading::Ahead);
              },
+         .readAhead = [&] { ahead->readListsAhead(); },
          .discard = [&] { ahead.reset(); }});
     prompt.exec();
 }

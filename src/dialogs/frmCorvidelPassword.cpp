@@ -24,7 +24,7 @@ namespace corvidel {
 
 frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
                                          std::function<void()> openConsole)
-    : frmCorvidelPassword(station, mainWindow, ConsoleOpening{std::move(openConsole), {}, {}})
+    : frmCorvidelPassword(station, mainWindow, ConsoleOpening{std::move(openConsole), {}, {}, {}})
 {}
 
 frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow, ConsoleOpening console)
@@ -67,10 +67,19 @@ void frmCorvidelPassword::done(int r)
 
 void frmCorvidelPassword::prepareConsole()
 {
-    if (!m_checking || !isVisible() || m_prepared || !m_console.prepare)
+    if (!isVisible() || m_accepting || m_prepared || !m_console.prepare)
         return;
     m_prepared = true;
     m_console.prepare();
+}
+
+void frmCorvidelPassword::readAhead()
+{
+    if (!m_checking)
+        return;
+    prepareConsole();
+    if (m_prepared && m_console.readAhead)
+        m_console.readAhead();
 }
 
 void frmCorvidelPassword::discardConsole()
@@ -97,6 +106,8 @@ void frmCorvidelPassword::showEvent(QShowEvent *event)
         return;
     modGeneral::CenterOnceFramed(this, m_placedWithFrame, m_mainWindow, &st);
     txtPassword->setFocus(Qt::OtherFocusReason);
+    // Built while the password is typed, once the prompt is up.
+    QTimer::singleShot(0, this, &frmCorvidelPassword::prepareConsole);
 }
 
 void frmCorvidelPassword::cmdAccept_Click()
@@ -145,8 +156,8 @@ void frmCorvidelPassword::cmdAccept_Click()
             promise->addResult(int(modCorvidel::CheckPassword(held, onFile, typed)));
             promise->finish();
         });
-    // Built on this thread while the pool checks, once the prompt has shown that it is checking.
-    QTimer::singleShot(0, this, &frmCorvidelPassword::prepareConsole);
+    // Read on this thread while the pool checks, once the prompt has shown that it is checking.
+    QTimer::singleShot(0, this, &frmCorvidelPassword::readAhead);
 }
 
 void frmCorvidelPassword::passwordChecked(int check)
@@ -166,7 +177,9 @@ void frmCorvidelPassword::passwordChecked(int check)
         st.msgBox->ownBox(st.gtMsgBox);
     }
     if (check != int(modCorvidel::PasswordCheck::Matches)) {
+        // What was read for this try goes; the next try gets a console built afresh.
         discardConsole();
+        QTimer::singleShot(0, this, &frmCorvidelPassword::prepareConsole);
         if (check == int(modCorvidel::PasswordCheck::Wrong) && !m_readFault)
             lblWrong->show();
         txtPassword->selectAll();

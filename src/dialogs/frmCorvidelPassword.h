@@ -21,13 +21,16 @@ namespace corvidel {
 struct Station;
 
 // What the right password opens. `open` shows the console modally and returns when it has
-// closed. While a stored hash is being checked, `prepare` (if given) builds the console ahead,
-// with no effect outside it, for `open` to use; `discard` drops what `prepare` built when the
-// password proves wrong or the prompt closes first.
+// closed. The rest, if given, let the console be made while the user types and the password is
+// checked, so that Accept costs only the check and the showing: `prepare` builds its window
+// ahead, reading nothing, while the prompt waits; `readAhead` reads what it lists, writing and
+// reporting nothing, while a stored hash is checked; `discard` drops what was built when the
+// password proves wrong or the prompt closes, with no trace outside it.
 struct ConsoleOpening
 {
     std::function<void()> open;
     std::function<void()> prepare;
+    std::function<void()> readAhead;
     std::function<void()> discard;
 };
 
@@ -37,7 +40,7 @@ struct ConsoleOpening
 // prompt hides and opens the console, then closes; a wrong one only selects the typed text
 // again. It fails closed: a settings file that cannot be read, or a stored hash that is damaged,
 // is reported and the console stays shut. A stored hash is checked on a pool thread, so the
-// window stays live, and the console is built meanwhile: Accept then costs the slower of the two.
+// window stays live, and the console reads its lists meanwhile.
 class frmCorvidelPassword : public QDialog
 {
     Q_OBJECT
@@ -70,6 +73,7 @@ private:
     void Form_Load();
     void passwordChecked(int check);
     void prepareConsole();
+    void readAhead();
     void discardConsole();
 
     std::unique_ptr<Ui::frmCorvidelPassword> ui;

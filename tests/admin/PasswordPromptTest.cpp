@@ -262,7 +262,7 @@ TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPasswo
         frmCorvidelSystem *builtAhead = nullptr;
         frmCorvidelSystem *shown = nullptr;
         bool aheadHidden = false, checkingWhileBuilt = false, lblWrongShown = false;
-        int rowsShown = -1;
+        int rowsShown = -1, rowsBeforeAccept = -1;
         QString groupShown;
         int ticks = 0, paints = 0;
         {
@@ -284,6 +284,11 @@ TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPasswo
                 });
                 watch.start(0);
                 prompt->setCheckPool(&pool);
+                // Built while the password is typed, but nothing read before Accept.
+                EXPECT_TRUE(
+                    waitFor([&] { return station->window.findChild<frmCorvidelSystem *>() != nullptr; }));
+                if (auto *early = station->window.findChild<frmCorvidelSystem *>())
+                    rowsBeforeAccept = early->lvUsr->topLevelItemCount();
                 QTest::keyClicks(prompt->txtPassword, QLatin1String(r.typed));
                 QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
                 EXPECT_TRUE(
@@ -334,6 +339,7 @@ TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPasswo
         EXPECT_NE(builtAhead, nullptr);
         EXPECT_TRUE(aheadHidden);
         EXPECT_TRUE(checkingWhileBuilt);
+        EXPECT_EQ(rowsBeforeAccept, 0);
         EXPECT_GT(paints, 0);
         EXPECT_EQ(station->window.findChild<frmCorvidelSystem *>(), nullptr);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -406,6 +412,13 @@ TEST_F(PasswordPrompt, ListsNotReadAheadAreReadAndReportedOnlyWhenTheConsoleOpen
                     QTest::keyClicks(prompt->txtPassword, typed);
                     QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
                     builtAhead = waitFor([&] { return station->window.findChild<frmCorvidelSystem *>(); });
+                    // The lists are read ahead once the loop turns after Accept.
+                    int turns = 0;
+                    QTimer turn;
+                    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+                    turn.start(0);
+                    EXPECT_TRUE(waitFor([&] { return turns > 2; }));
+                    EXPECT_TRUE(prompt->isChecking());
                     boxesWhileChecking = int(station->box.shown().size());
                     pool.release();
                     EXPECT_TRUE(waitFor([&] { return !prompt->isChecking(); }, 30000));
