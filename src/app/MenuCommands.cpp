@@ -62,7 +62,11 @@ static void showSystemPassword(Station &st, frmCorvidel &window)
                      std::make_unique<frmCorvidelSystem>(st, window.winSock(), &window, window.rtfMsgOut,
                                                          window.fraOutMsg, frmCorvidelSystem::Loading::Ahead);
              },
-         .readAhead = [&] { ahead->readListsAhead(); },
+         .readAhead =
+             [&] {
+                 if (ahead)
+                     ahead->readListsAhead();
+             },
          .discard = [&] { ahead.reset(); }});
     prompt.exec();
 }
