@@ -133,6 +133,27 @@ void fraGlobalGroups::GrpRecLst()
 {
     QStringList names;
     const Fault fault = corvidel::GrpRecLst(grpPath(), names);
+    listGroupNames(names);
+    if (fault) {
+        reportError(*st.msgBox, GrpRecLstWhere, fault);
+        return;
+    }
+    m_usrSetup->ListAvailGroups();
+}
+
+bool fraGlobalGroups::GrpRecLstAhead()
+{
+    QStringList names;
+    bool empty = false;
+    if (corvidel::GrpRecLst(grpPath(), names, &empty) || empty)
+        return false;
+    listGroupNames(names);
+    m_usrSetup->ListAvailGroups();
+    return true;
+}
+
+void fraGlobalGroups::listGroupNames(QStringList names)
+{
     while (names.size() < GrpRec::GroupCount)
         names.append(QString());
     m_grpNames = names;
@@ -141,11 +162,6 @@ void fraGlobalGroups::GrpRecLst()
     // The profile list names the groups as they are called now.
     m_usrSetup->showGroupNames();
     fillGroupMembersChoice();
-    if (fault) {
-        reportError(*st.msgBox, GrpRecLstWhere, fault);
-        return;
-    }
-    m_usrSetup->ListAvailGroups();
 }
 
 void fraGlobalGroups::txtGrp_Change(int Index)

@@ -49,6 +49,9 @@ public:
     void cmdGroupCancel_Click();
 
     void GrpRecLst();
+    // Read before the console is known to open: nothing reported, nothing written. False when
+    // the file could not be read or is still to be made; the console then loads as usual.
+    bool GrpRecLstAhead();
     void showGroupMembers();
     // The group name table, names[0] for group 1.
     const QStringList &names() const { return m_grpNames; }
@@ -57,6 +60,7 @@ public:
 
 private:
     void GrpRecUpd();
+    void listGroupNames(QStringList names);
     // The choice of group, filled from the names.
     void fillGroupMembersChoice();
     QString grpPath() const;

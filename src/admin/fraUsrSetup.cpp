@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +107,14 @@ fraUsrSetup::fraUsrSetup(frmCorvidelSystem &console, Ui::frmCorvidelSystem &ui, 
     ConsoleItem::setUpList(lvUsr, QAbstractItemView::SingleSelection);
     ui.layUsrSetup->setStretchFactor(ui.layUsrList, 1);
     new ResizeWatcher(lvUsr, [this] { fitProfileColumns(); });
+    // Rows added, changed, removed or sorted are measured again.
+    QAbstractItemModel *rows = lvUsr->model();
+    const auto remeasure = [this] { m_widestRow = {-1, -1}; };
+    connect(rows, &QAbstractItemModel::rowsInserted, this, remeasure);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, remeasure);
+    connect(rows, &QAbstractItemModel::dataChanged, this, remeasure);
+    connect(rows, &QAbstractItemModel::modelReset, this, remeasure);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, remeasure);
     ConsoleItem::setUpList(lvUsrGrpMember, QAbstractItemView::ExtendedSelection);
     ConsoleItem::setUpList(lvUsrGrpAvail, QAbstractItemView::ExtendedSelection);
     lblUsrRecCnt->setTextFormat(Qt::PlainText);
@@ -198,10 +207,25 @@ void fraUsrSetup::fitProfileColumns()
     const int room = lvUsr->viewport()->width() - lvUsr->columnWidth(2) -
                      modGeneral::twipsToPixels(GroupColumnTwips, tpp.x);
     for (int c = 0; c < 2; ++c) {
-        lvUsr->resizeColumnToContents(c);
+        // As QTreeView::resizeColumnToContents, with the rows measured once.
+        const int header = lvUsr->header()->isHidden() ? 0 : lvUsr->header()->sectionSizeHint(c);
+        lvUsr->setColumnWidth(c, qMax(widestRow(c), header));
         const int other = c == 0 ? classic[1] : lvUsr->columnWidth(0);
         lvUsr->setColumnWidth(c, qMax(classic[c], qMin(lvUsr->columnWidth(c), room - other)));
     }
+}
+
+int fraUsrSetup::widestRow(int column)
+{
+    // The tree view's own measure (protected there, public in its base).
+    const QAbstractItemView *view = lvUsr;
+    // Past the header's precision Qt measures only rows near those in view.
+    const int precision = lvUsr->header()->resizeContentsPrecision();
+    if (precision >= 0 && lvUsr->topLevelItemCount() > precision)
+        return view->sizeHintForColumn(column);
+    if (m_widestRow[column] < 0)
+        m_widestRow[column] = view->sizeHintForColumn(column);
+    return m_widestRow[column];
 }
 
 QList<UsrRecEntry> fraUsrSetup::listedProfiles() const
@@ -223,6 +247,23 @@ void fraUsrSetup::setUsrCountLabel()
 
 void fraUsrSetup::UsrRecLst()
 {
+    if (const Fault fault = listProfiles()) {
+        reportError(*st.msgBox, UsrRecLstWhere, fault);
+        return;
+    }
+    profilesListed();
+}
+
+bool fraUsrSetup::UsrRecLstAhead()
+{
+    if (listProfiles())
+        return false;
+    profilesListed();
+    return true;
+}
+
+Fault fraUsrSetup::listProfiles()
+{
     lvUsr->clear();
     setProfileCaptions();
     m_usrCount = 0;
@@ -243,10 +284,11 @@ void fraUsrSetup::UsrRecLst()
     lvUsr->sortItems(0, Qt::AscendingOrder);
     fitProfileColumns();
     m_usrCount = qint16(rows.size());
-    if (fault) {
-        reportError(*st.msgBox, UsrRecLstWhere, fault);
-        return;
-    }
+    return fault;
+}
+
+void fraUsrSetup::profilesListed()
+{
     setUsrCountLabel();
     lvUsr->clearSelection();
     m_groups->showGroupMembers();
@@ -629,6 +671,8 @@ void fraUsrSetup::setProfileCaptions()
 bool fraUsrSetup::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == lvUsr && (type == QEvent::FontChange || type == QEvent::StyleChange))
+        m_widestRow = {-1, -1};
     if (type == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (watched == txtFind && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {

@@ -79,10 +79,15 @@ public:
     // The group lists emptied, with their headings.
     void headGroupLists();
     void UsrRecLst();
+    // Read before the console is known to open: nothing reported. False when the file could
+    // not be read; the console then loads as usual.
+    bool UsrRecLstAhead();
     void ClearUsrFields();
     void SetUsrButtons(console::UsrButtonMode mode);
     void ListAvailGroups();
     void setProfileCaptions();
+    // The login and name columns as wide as their texts, as far as the list has room.
+    void fitProfileColumns();
     // The rows name the groups as they are called now.
     void showGroupNames();
     // The profiles as the list holds them.
@@ -124,8 +129,11 @@ private:
     // A profile row: login, description, mode in words and the names of its groups.
     void showProfileRow(QTreeWidgetItem *item, const QString &login, const QString &desc, const QString &mode,
                         const QString &membership) const;
-    // The login and name columns as wide as their texts, as far as the list has room.
-    void fitProfileColumns();
+    // The profiles read into the list, sorted and fitted; the fault of the read, if any.
+    Fault listProfiles();
+    void profilesListed();
+    // The width the widest row of `column` asks for.
+    int widestRow(int column);
     // The profile as the editor holds it, with the member list's membership.
     UsrProfile editedProfile() const;
     const QStringList &grpNames() const;
@@ -144,6 +152,9 @@ private:
     UsrRec m_displayed;
     int m_movDir = 0;
     WindowLock m_lock;
+    // widestRow() of the login and name columns while the rows stay as they are (-1: to be
+    // measured): a resize fits the columns again without laying out the text of every row.
+    std::array<int, 2> m_widestRow{-1, -1};
 };
 
 } // namespace corvidel

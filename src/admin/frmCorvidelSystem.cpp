@@ -23,7 +23,7 @@
 namespace corvidel {
 
 frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidget *mainWindow,
-                                     QTextEdit *rtfMsgOut, QGroupBox *fraOutMsg)
+                                     QTextEdit *rtfMsgOut, QGroupBox *fraOutMsg, Loading loading)
     : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelSystem>()), st(station),
       m_mainWindow(mainWindow), m_rtfMsgOut(rtfMsgOut), m_fraOutMsg(fraOutMsg)
 {
@@ -54,11 +54,14 @@ frmCorvidelSystem::frmCorvidelSystem(Station &station, Endpoint &winSock, QWidge
     namePageControls();
 
     connect(TabStrip, &QTabWidget::currentChanged, this, [this](int i) { TabStrip_Click(i + 1); });
-    // Escape and Alt+F4 close the console whichever control has the focus.
-    qApp->installEventFilter(this);
-
-    registerOwnerWindow(*st.msgBox, QStringLiteral("system"), this);
-    Form_Load();
+    if (loading == Loading::Ahead) {
+        // Nothing to unload until the rest is loaded.
+        m_ahead = true;
+        m_unloaded = true;
+        layOutPages();
+        return;
+    }
+    attachAndLoad();
 }
 
 frmCorvidelSystem::~frmCorvidelSystem()
@@ -66,6 +69,38 @@ frmCorvidelSystem::~frmCorvidelSystem()
     qApp->removeEventFilter(this);
     if (!m_unloaded)
         Form_Unload();
+}
+
+void frmCorvidelSystem::loadRest()
+{
+    if (!m_ahead)
+        return;
+    m_unloaded = false;
+    attachAndLoad();
+    m_ahead = false;
+}
+
+void frmCorvidelSystem::readListsAhead()
+{
+    if (m_ahead && !m_listsAhead)
+        m_listsAhead = m_groups->GrpRecLstAhead() && m_usrSetup->UsrRecLstAhead();
+}
+
+void frmCorvidelSystem::attachAndLoad()
+{
+    // Escape and Alt+F4 close the console whichever control has the focus.
+    qApp->installEventFilter(this);
+    registerOwnerWindow(*st.msgBox, QStringLiteral("system"), this);
+    Form_Load();
+}
+
+void frmCorvidelSystem::layOutPages()
+{
+    m_usrSetup->headGroupLists();
+    TabStrip->blockSignals(true);
+    TabStrip->setCurrentWidget(fraSystem);
+    TabStrip->blockSignals(false);
+    adjustSize();
 }
 
 void frmCorvidelSystem::namePageControls()
@@ -184,11 +219,8 @@ void frmCorvidelSystem::Form_Load()
     st.gsMsgFile.clear();
     st.gsMsgCmd.clear();
 
-    m_usrSetup->headGroupLists();
-    TabStrip->blockSignals(true);
-    TabStrip->setCurrentWidget(fraSystem);
-    TabStrip->blockSignals(false);
-    adjustSize();
+    if (!m_ahead)
+        layOutPages();
     if (m_mainWindow)
         modGeneral::CenterForm(this, QStringLiteral("Form"), m_mainWindow, &st);
 
@@ -201,8 +233,13 @@ void frmCorvidelSystem::Form_Load()
     m_system->FillSystemPage();
     m_control->lockControlPage();
 
-    m_groups->GrpRecLst();
-    m_usrSetup->UsrRecLst();
+    if (m_listsAhead) {
+        // The captions were set again with the profile type just read.
+        m_usrSetup->fitProfileColumns();
+    } else {
+        m_groups->GrpRecLst();
+        m_usrSetup->UsrRecLst();
+    }
 
     m_firstActivate = true;
     cmdGroupUpdate->setEnabled(false);

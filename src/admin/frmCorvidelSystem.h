@@ -45,11 +45,25 @@ class frmCorvidelSystem : public QDialog
     Q_OBJECT
 
 public:
+    // Ahead: built before the system password is known to be right. Only the pages are made
+    // (and the profile and group lists read by readListsAhead()); nothing is written, reported,
+    // sent or changed outside the console until loadRest(). Dropped before then, it leaves no
+    // trace.
+    enum class Loading { Now, Ahead };
+
     // `rtfMsgOut` and `fraOutMsg` (either may be null) are the main window's outgoing editor and
     // its frame, emptied when the console loads; `winSock` is the station's endpoint.
     frmCorvidelSystem(Station &st, Endpoint &winSock, QWidget *mainWindow, QTextEdit *rtfMsgOut,
-                      QGroupBox *fraOutMsg);
+                      QGroupBox *fraOutMsg, Loading loading = Loading::Now);
     ~frmCorvidelSystem() override;
+
+    // For a console built ahead, once the password is known to be right: the rest of the load,
+    // as a console built now has it. Lists that could not be read ahead are read here, and a
+    // fault is reported as it would have been.
+    void loadRest();
+    // For a console built ahead: the profile and group lists read, reporting and writing nothing.
+    // Lists that cannot be read so are read by loadRest().
+    void readListsAhead();
 
     QTabWidget *TabStrip = nullptr;
     QWidget *fraSystem = nullptr;
@@ -167,7 +181,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes the keys it answers to and the boxes it owns, then loads.
+    void attachAndLoad();
     void Form_Load();
+    // The group lists headed, the first page chosen, the window sized to its pages.
+    void layOutPages();
     void Form_Activate();
     void Form_Unload();
     void takeBackFocus();
@@ -186,6 +204,9 @@ private:
     corvidel::fraSystem *m_system = nullptr;
     corvidel::fraControl *m_control = nullptr;
 
+    // Built ahead and not yet loaded the rest; the lists read ahead.
+    bool m_ahead = false;
+    bool m_listsAhead = false;
     bool m_firstActivate = false;
     bool m_arrowPushed = false;
     bool m_unloaded = false;

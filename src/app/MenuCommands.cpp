@@ -23,10 +23,13 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include <memory>
+
 namespace corvidel {
 
 // The system password prompt; the right password opens the console over the window, modally.
-// The console is made only now and gone once it closes.
+// The console is made only now (while the password is typed and checked) and gone once it
+// closes.
 static void showSystemPassword(Station &st, frmCorvidel &window)
 {
     window.ensureWindow();
@@ -40,10 +43,31 @@ static void showSystemPassword(Station &st, frmCorvidel &window)
             ShowAgent(owner, appPath, character, balloon ? 1 : 0, text);
         };
     }
-    frmCorvidelPassword prompt(st, &window, [&st, &window] {
-        frmCorvidelSystem console(st, window.winSock(), &window, window.rtfMsgOut, window.fraOutMsg);
-        console.exec();
-    });
+    std::unique_ptr<frmCorvidelSystem> ahead;
+    frmCorvidelPassword prompt(
+        st, &window,
+        {.open =
+             [&] {
+                 std::unique_ptr<frmCorvidelSystem> console = std::move(ahead);
+                 if (console)
+                     console->loadRest();
+                 else
+                     console = std::make_unique<frmCorvidelSystem>(st, window.winSock(), &window,
+                                                                   window.rtfMsgOut, window.fraOutMsg);
+                 console->exec();
+             },
+         .prepare =
+             [&] {
+                 ahead =
+                     std::make_unique<frmCorvidelSystem>(st, window.winSock(), &window, window.rtfMsgOut,
+                                                         window.fraOutMsg, frmCorvidelSystem::Loading::Ahead);
+             },
+         .readAhead =
+             [&] {
+                 if (ahead)
+                     ahead->readListsAhead();
+             },
+         .discard = [&] { ahead.reset(); }});
     prompt.exec();
 }
 

@@ -18,13 +18,18 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace corvidel {
 
 frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
                                          std::function<void()> openConsole)
+    : frmCorvidelPassword(station, mainWindow, ConsoleOpening{std::move(openConsole), {}, {}, {}})
+{}
+
+frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow, ConsoleOpening console)
     : QDialog(mainWindow), ui(std::make_unique<Ui::frmCorvidelPassword>()), st(station),
-      m_mainWindow(mainWindow), m_openConsole(std::move(openConsole))
+      m_mainWindow(mainWindow), m_console(std::move(console))
 {
     ui->setupUi(this);
     modGeneral::keepTitleWhole(this);
@@ -47,8 +52,43 @@ frmCorvidelPassword::frmCorvidelPassword(Station &station, QWidget *mainWindow,
 
 frmCorvidelPassword::~frmCorvidelPassword()
 {
+    discardConsole();
     if (m_checking)
         QApplication::restoreOverrideCursor();
+}
+
+void frmCorvidelPassword::done(int r)
+{
+    // Closed while the check runs: the console built meanwhile goes at once.
+    if (r != QDialog::Accepted)
+        discardConsole();
+    QDialog::done(r);
+}
+
+void frmCorvidelPassword::prepareConsole()
+{
+    if (!isVisible() || m_accepting || m_prepared || !m_console.prepare)
+        return;
+    m_prepared = true;
+    m_console.prepare();
+}
+
+void frmCorvidelPassword::readAhead()
+{
+    if (!m_checking)
+        return;
+    prepareConsole();
+    if (m_prepared && m_console.readAhead)
+        m_console.readAhead();
+}
+
+void frmCorvidelPassword::discardConsole()
+{
+    if (!m_prepared)
+        return;
+    m_prepared = false;
+    if (m_console.discard)
+        m_console.discard();
 }
 
 void frmCorvidelPassword::Form_Load()
@@ -66,6 +106,8 @@ void frmCorvidelPassword::showEvent(QShowEvent *event)
         return;
     modGeneral::CenterOnceFramed(this, m_placedWithFrame, m_mainWindow, &st);
     txtPassword->setFocus(Qt::OtherFocusReason);
+    // Built while the password is typed, once the prompt is up.
+    QTimer::singleShot(0, this, &frmCorvidelPassword::prepareConsole);
 }
 
 void frmCorvidelPassword::cmdAccept_Click()
@@ -99,19 +141,23 @@ void frmCorvidelPassword::cmdAccept_Click()
         txtPassword->setReadOnly(false);
         cmdAccept->setEnabled(true);
         // Cancelled while the check ran: nothing opens.
-        if (!isVisible())
+        if (!isVisible()) {
+            discardConsole();
             return;
+        }
         const QFuture<int> done = watcher->future();
         passwordChecked(done.resultCount() > 0 ? done.result() : int(modCorvidel::PasswordCheck::Wrong));
     });
     watcher->setFuture(promise->future());
     // Only copies go to the pool: a prompt closed meanwhile loses nothing but the answer.
-    QThreadPool::globalInstance()->start(
-        [promise, held = st.gsSysPassword, onFile = st.sysPasswordOnFile, typed] {
+    (m_checkPool ? m_checkPool : QThreadPool::globalInstance())
+        ->start([promise, held = st.gsSysPassword, onFile = st.sysPasswordOnFile, typed] {
             promise->start();
             promise->addResult(int(modCorvidel::CheckPassword(held, onFile, typed)));
             promise->finish();
         });
+    // Read on this thread while the pool checks, once the prompt has shown that it is checking.
+    QTimer::singleShot(0, this, &frmCorvidelPassword::readAhead);
 }
 
 void frmCorvidelPassword::passwordChecked(int check)
@@ -131,6 +177,9 @@ void frmCorvidelPassword::passwordChecked(int check)
         st.msgBox->ownBox(st.gtMsgBox);
     }
     if (check != int(modCorvidel::PasswordCheck::Matches)) {
+        // What was read for this try goes; the next try gets a console built afresh.
+        discardConsole();
+        QTimer::singleShot(0, this, &frmCorvidelPassword::prepareConsole);
         if (check == int(modCorvidel::PasswordCheck::Wrong) && !m_readFault)
             lblWrong->show();
         txtPassword->selectAll();
@@ -141,8 +190,10 @@ void frmCorvidelPassword::passwordChecked(int check)
     // The console clears the hourglass once it is up.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     hide();
-    if (m_openConsole)
-        m_openConsole();
+    // The console built ahead is now the open one's to keep or drop.
+    m_prepared = false;
+    if (m_console.open)
+        m_console.open();
     QApplication::restoreOverrideCursor();
     done(QDialog::Accepted);
 }

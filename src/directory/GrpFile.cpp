@@ -59,13 +59,17 @@ Fault grpRecWrite(const QString &path, int grpNo, const GrpRec &rec)
     return grpFile(path).write(grpNo, rec.toBytes());
 }
 
-Fault GrpRecLst(const QString &path, QStringList &names)
+Fault GrpRecLst(const QString &path, QStringList &names, bool *empty)
 {
     names.clear();
     const RecordFile file = grpFile(path);
     QByteArray data;
     if (Fault fault = file.load(data))
         return fault;
+    if (empty)
+        *empty = file.count(data) == 0;
+    if (empty && *empty)
+        return {};
     if (file.count(data) == 0) {
         // Created under the lock, and only if no other station created it meanwhile.
         bool created = false;

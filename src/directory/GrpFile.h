@@ -36,8 +36,9 @@ Fault grpRecWrite(const QString &path, int grpNo, const GrpRec &rec);
 
 // The 32 trimmed names, names[0] for group 1. An empty or missing file is first created with
 // its 32 records, group 1 named "All Users". A short file is not extended: its missing groups
-// read as unnamed.
-Fault GrpRecLst(const QString &path, QStringList &names);
+// read as unnamed. With `empty` given nothing is written: an empty or missing file only sets
+// *empty and leaves `names` empty.
+Fault GrpRecLst(const QString &path, QStringList &names, bool *empty = nullptr);
 // A group the console renames that another console renamed since it loaded the names.
 struct GrpRecChange
 {

@@ -817,4 +817,26 @@ TEST_F(Console, GroupNamesNoAndCancelPutTheLoadedNamesBack)
     EXPECT_EQ(grpBytes(), initialGrp);
 }
 
+// The login column follows the rows as they are now: a longer login added is fitted at the
+// next resize (the rows are measured once per change, not at every resize).
+TEST_F(Console, TheLoginColumnFitsALongerLoginAtTheNextResize)
+{
+    station->box.answerNext(Yes);
+    withConsole([&](frmCorvidelSystem &c) {
+        // Room to spare: the column is as wide as its widest text.
+        c.resize(c.width() + 400, c.height());
+        QCoreApplication::processEvents();
+        const QAbstractItemView *view = c.lvUsr;
+        const int before = view->sizeHintForColumn(0);
+        EXPECT_GE(c.lvUsr->columnWidth(0), before);
+        c.txtUsr->setFocus();
+        QTest::keyClicks(c.txtUsr, QString(20, QLatin1Char('W')));
+        c.cmdUsrAdd->click();
+        ASSERT_GT(view->sizeHintForColumn(0), before) << "the new row is the widest";
+        c.resize(c.width() + 1, c.height());
+        QCoreApplication::processEvents();
+        EXPECT_GE(c.lvUsr->columnWidth(0), view->sizeHintForColumn(0));
+    });
+}
+
 } // namespace

@@ -10,12 +10,17 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -171,5 +176,268 @@ TEST_F(PasswordPrompt, AStoredHashIsCheckedWhileThePromptStaysLive)
         EXPECT_TRUE(checkingAfterReturn) << "checked on the window's thread";
         EXPECT_GT(ticksWhileChecking, 0) << "the window's events went on";
         EXPECT_EQ(opened, typed == QStringLiteral("Raven7"));
+    }
+}
+
+namespace {
+
+// A pool of one thread for the prompt's check, taken until released: the check started
+// meanwhile waits, and the console built ahead is there while the prompt still checks. (Not the
+// global pool: Qt's own painting runs work there and waits for it.)
+class HeldPool : public QThreadPool
+{
+public:
+    HeldPool()
+    {
+        setMaxThreadCount(1);
+        start([this] {
+            m_started.release();
+            m_gate.acquire();
+        });
+        m_started.acquire();
+    }
+    ~HeldPool() override
+    {
+        release();
+        waitForDone();
+    }
+    void release()
+    {
+        if (!m_released)
+            m_gate.release();
+        m_released = true;
+    }
+
+private:
+    QSemaphore m_started;
+    QSemaphore m_gate;
+    bool m_released = false;
+};
+
+// Counts the prompt's paint events.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+// While a stored password is checked the console is built on the window's thread; only the
+// check's yes shows it. A wrong password, or the prompt closed before the check ends, leaves
+// no trace: no console, no write, no datagram, no box, the message being composed kept.
+TEST_F(PasswordPrompt, TheConsoleBuiltWhileTheCheckRunsOpensOnlyOnTheRightPassword)
+{
+    enum End { Checked, CancelButton, EscapeKey, AltF4, WindowClose };
+    const struct
+    {
+        const char *name;
+        const char *typed;
+        End end;
+        bool opens;
+    } rows[] = {
+        {"right password", "Raven7", Checked, true},
+        {"wrong password", "raven7", Checked, false},
+        {"Cancel while checking", "Raven7", CancelButton, false},
+        {"Escape while checking", "Raven7", EscapeKey, false},
+        {"Alt+F4 while checking", "Raven7", AltF4, false},
+        {"window closed while checking", "Raven7", WindowClose, false},
+    };
+    storePassword(QStringLiteral("Raven7"));
+    const QByteArray sysBefore = readAll(sysIni());
+    ASSERT_FALSE(sysBefore.contains("ControlCode")) << "the load would write it: the sign of a load";
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        station->box.clear();
+        heard.clear();
+        station->st.gbUsrUpdate = false;
+        station->window.rtfMsgOut->setPlainText(QStringLiteral("a message being composed"));
+        frmCorvidelSystem *builtAhead = nullptr;
+        frmCorvidelSystem *shown = nullptr;
+        bool aheadHidden = false, checkingWhileBuilt = false, lblWrongShown = false;
+        int rowsShown = -1, rowsBeforeAccept = -1;
+        QString groupShown;
+        int ticks = 0, paints = 0;
+        {
+            HeldPool pool;
+            onModal([&](QWidget *w) {
+                auto *prompt = qobject_cast<frmCorvidelPassword *>(w);
+                ASSERT_NE(prompt, nullptr);
+                // Whatever opens, as soon as it is up.
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    ++ticks;
+                    auto *console = station->window.findChild<frmCorvidelSystem *>();
+                    if (console && console->isVisible() && QApplication::activeModalWidget() == console) {
+                        shown = console;
+                        rowsShown = console->lvUsr->topLevelItemCount();
+                        groupShown = console->txtGrp[3]->text();
+                        console->done(QDialog::Rejected);
+                    }
+                });
+                watch.start(0);
+                prompt->setCheckPool(&pool);
+                // Built while the password is typed, but nothing read before Accept.
+                EXPECT_TRUE(
+                    waitFor([&] { return station->window.findChild<frmCorvidelSystem *>() != nullptr; }));
+                if (auto *early = station->window.findChild<frmCorvidelSystem *>())
+                    rowsBeforeAccept = early->lvUsr->topLevelItemCount();
+                QTest::keyClicks(prompt->txtPassword, QLatin1String(r.typed));
+                QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
+                EXPECT_TRUE(
+                    waitFor([&] { return station->window.findChild<frmCorvidelSystem *>() != nullptr; }));
+                builtAhead = station->window.findChild<frmCorvidelSystem *>();
+                aheadHidden = builtAhead && !builtAhead->isVisible();
+                checkingWhileBuilt = prompt->isChecking();
+                // The prompt's own loop turns meanwhile: timers fire, a repaint is handled.
+                PaintCounter counter;
+                prompt->installEventFilter(&counter);
+                ticks = 0;
+                prompt->update();
+                EXPECT_TRUE(waitFor([&] { return counter.paints > 0 && ticks > 1; }));
+                paints = counter.paints;
+                prompt->removeEventFilter(&counter);
+                switch (r.end) {
+                case Checked:
+                    pool.release();
+                    EXPECT_TRUE(waitFor([&] { return !prompt->isChecking(); }, 30000));
+                    break;
+                case CancelButton:
+                    prompt->cmdCancel->click();
+                    break;
+                case EscapeKey:
+                    QTest::keyClick(prompt->txtPassword, Qt::Key_Escape);
+                    break;
+                case AltF4:
+                    QTest::keyClick(prompt->txtPassword, Qt::Key_F4, Qt::AltModifier);
+                    break;
+                case WindowClose:
+                    prompt->close();
+                    break;
+                }
+                if (r.end != Checked) {
+                    EXPECT_FALSE(prompt->isVisible());
+                    // Dropped at once, not when the check ends.
+                    EXPECT_EQ(station->window.findChild<frmCorvidelSystem *>(), nullptr);
+                }
+                if (prompt->isVisible()) {
+                    lblWrongShown = prompt->lblWrong->isVisible();
+                    prompt->cmdCancel->click();
+                }
+            });
+            QTest::keyClick(station->window.rtfMsgOut, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+        }
+        // The check ran out after the prompt had gone, or was answered.
+        QCoreApplication::processEvents();
+        EXPECT_NE(builtAhead, nullptr);
+        EXPECT_TRUE(aheadHidden);
+        EXPECT_TRUE(checkingWhileBuilt);
+        EXPECT_EQ(rowsBeforeAccept, 0);
+        EXPECT_GT(paints, 0);
+        EXPECT_EQ(station->window.findChild<frmCorvidelSystem *>(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        if (r.opens) {
+            EXPECT_EQ(shown, builtAhead) << "the console built ahead is the one that opens";
+            EXPECT_EQ(rowsShown, 3);
+            EXPECT_EQ(groupShown, QStringLiteral("Sales"));
+            EXPECT_TRUE(station->st.gbUsrUpdate);
+            EXPECT_TRUE(station->window.rtfMsgOut->toPlainText().isEmpty());
+            EXPECT_TRUE(readAll(sysIni()).contains("ControlCode"));
+            writeAll(sysIni(), sysBefore);
+            continue;
+        }
+        EXPECT_EQ(shown, nullptr);
+        EXPECT_EQ(lblWrongShown, r.end == Checked);
+        EXPECT_FALSE(station->st.gbUsrUpdate);
+        EXPECT_EQ(station->window.rtfMsgOut->toPlainText(), QStringLiteral("a message being composed"));
+        EXPECT_TRUE(station->box.shown().isEmpty());
+        EXPECT_EQ(readAll(sysIni()), sysBefore);
+        EXPECT_EQ(usrBytes(), initialUsr);
+        EXPECT_EQ(grpBytes(), initialGrp);
+        EXPECT_TRUE(takeHeard().isEmpty());
+    }
+}
+
+// Lists the console cannot read ahead are read when it opens, as a console built then reads
+// them: a group file still to be made is made only then, and a profile file that cannot be read
+// is reported only then; a wrong password meanwhile shows and makes nothing.
+TEST_F(PasswordPrompt, ListsNotReadAheadAreReadAndReportedOnlyWhenTheConsoleOpens)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(PasswordPrompt &)> plant;
+        int boxes; // shown once the console opens
+    } rows[] = {
+        {"no group file yet", [](PasswordPrompt &t) { QFile::remove(t.grpPath()); }, 0},
+        {"a FIFO for the profile file",
+         [](PasswordPrompt &t) {
+             QFile::remove(t.usrPath());
+             ASSERT_EQ(::mkfifo(QFile::encodeName(t.usrPath()).constData(), 0600), 0);
+         },
+         1},
+    };
+    storePassword(QStringLiteral("Raven7"));
+    for (const auto &r : rows) {
+        for (const QString &typed : {QStringLiteral("raven7"), QStringLiteral("Raven7")}) {
+            SCOPED_TRACE(std::string(r.name) + ", typed " + typed.toStdString());
+            writeAll(usrPath(), initialUsr);
+            writeAll(grpPath(), initialGrp);
+            r.plant(*this);
+            station->box.clear();
+            int boxesWhileChecking = -1;
+            bool builtAhead = false, opened = false;
+            {
+                HeldPool pool;
+                onModal([&](QWidget *w) {
+                    auto *prompt = qobject_cast<frmCorvidelPassword *>(w);
+                    ASSERT_NE(prompt, nullptr);
+                    QTimer watch;
+                    QObject::connect(&watch, &QTimer::timeout, [&] {
+                        auto *console = station->window.findChild<frmCorvidelSystem *>();
+                        if (console && console->isVisible() && QApplication::activeModalWidget() == console) {
+                            opened = true;
+                            console->done(QDialog::Rejected);
+                        }
+                    });
+                    watch.start(0);
+                    prompt->setCheckPool(&pool);
+                    QTest::keyClicks(prompt->txtPassword, typed);
+                    QTest::keyClick(prompt->txtPassword, Qt::Key_Return);
+                    builtAhead = waitFor([&] { return station->window.findChild<frmCorvidelSystem *>(); });
+                    // The lists are read ahead once the loop turns after Accept.
+                    int turns = 0;
+                    QTimer turn;
+                    QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+                    turn.start(0);
+                    EXPECT_TRUE(waitFor([&] { return turns > 2; }));
+                    EXPECT_TRUE(prompt->isChecking());
+                    boxesWhileChecking = int(station->box.shown().size());
+                    pool.release();
+                    EXPECT_TRUE(waitFor([&] { return !prompt->isChecking(); }, 30000));
+                    if (prompt->isVisible())
+                        prompt->cmdCancel->click();
+                });
+                QTest::keyClick(station->window.rtfMsgOut, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+            }
+            const bool right = typed == QStringLiteral("Raven7");
+            EXPECT_TRUE(builtAhead);
+            EXPECT_EQ(boxesWhileChecking, 0);
+            EXPECT_EQ(opened, right);
+            ASSERT_EQ(station->box.shown().size(), right ? r.boxes : 0);
+            if (r.boxes && right)
+                EXPECT_TRUE(station->box.shown()[0].text.startsWith(
+                    QLatin1String("frmCorvidelSystem UsrRecLst Error # ")));
+            // Made by the console that opened, and by nothing else.
+            EXPECT_EQ(QFileInfo(grpPath()).size() > 0, right || r.boxes);
+            QFile::remove(usrPath());
+        }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,6 +73,30 @@ TEST_F(GrpFileTest, LoadingFromNothingCreatesThe32Records)
     // Loading an existing file writes nothing.
     EXPECT_EQ(load(), initialNames());
     EXPECT_EQ(readAll(path), fixture);
+}
+
+// Read ahead of knowing whether the console opens: an empty or missing file is only said so.
+TEST_F(GrpFileTest, AskedWhetherEmptyItCreatesNothing)
+{
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists ? "empty file" : "missing file");
+        QFile::remove(path);
+        if (exists)
+            writeAll(path, {});
+        QStringList names{QStringLiteral("stale")};
+        bool empty = false;
+        EXPECT_FALSE(GrpRecLst(path, names, &empty));
+        EXPECT_TRUE(empty);
+        EXPECT_TRUE(names.isEmpty());
+        EXPECT_EQ(QFileInfo::exists(path), exists);
+        EXPECT_EQ(QFileInfo(path).size(), 0);
+    }
+    const QStringList created = load();
+    bool empty = true;
+    QStringList names;
+    EXPECT_FALSE(GrpRecLst(path, names, &empty));
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(names, created);
 }
 
 TEST_F(GrpFileTest, SavingRewritesOnlyTheRenamedGroupsTrimmedAndCut)
