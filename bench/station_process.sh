@@ -12,10 +12,12 @@
 # through the test wrapper, so that every station and datagram stays in namespaces made here:
 #   tests/isolated bench/station_process.sh [build/bin/corvidel]
 # RUNS (11), POPUP_RUNS (21), IDLE_SECONDS (30) and PARTS ("startup idle popup") may be set.
+# BEFORE=<another corvidel> runs that build too, in the same turns, for a before/after table.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
 station=$(realpath "${1:-$top/build/bin/corvidel}")
+before=${BEFORE:+$(realpath "$BEFORE")}
 runs=${RUNS:-11}
 popup_runs=${POPUP_RUNS:-21}
 idle_s=${IDLE_SECONDS:-30}
@@ -84,16 +86,19 @@ stop() { kill "$PID" 2>/dev/null; wait "$WPID" 2>/dev/null; }
 fresh_station_args() {
   local d; d=$(mktemp -d "$LAN_DIR/empty.XXXXXX")
   printf '[DataPath]\r\nPath=%s\r\n' "$d" > "$LAN_DIR/alpha/empty.ini"
-  echo "$station --config $LAN_DIR/alpha/empty.ini --no-dialogs"
+  echo "$1 --config $LAN_DIR/alpha/empty.ini --no-dialogs"
 }
 program_args() {
   case $1 in
-  corvidel) fresh_station_args ;;
+  corvidel) fresh_station_args "$station" ;;
+  before) fresh_station_args "$before" ;;
   minimal) echo "$work/minimal-tray $work/icon.png" ;;
   *) echo "$work/bare-tray" ;;
   esac
 }
-programs="minimal bare corvidel"
+programs="minimal bare${before:+ before} corvidel"
+stations="${before:+before }corvidel"
+binary() { if [ "$1" = before ]; then echo "$before"; else echo "$station"; fi; }
 
 # Voluntary + involuntary context switches of every thread: each wake-up ends in one.
 switches() {
@@ -153,50 +158,56 @@ if [[ " $parts " == *" popup "* ]]; then
   } > "$LAN_DATA/CorvidelUsr.dat"
   bound() { lan_in bravo ss -Hulnp "sport = :$LAN_PORT" | grep -q "pid=$PID,"; }
   today=$(date +%Y%m%d)
-  : > "$work/popup"
+  for prog in $stations; do : > "$work/$prog.popup"; done
   for i in $(seq 0 "$popup_runs"); do
-    out=$work/popup.$i.out
-    watched bravo 0 "$out" "$station" --config "$LAN_DIR/bravo/Corvidel.ini" --no-dialogs
-    lan_wait_for 30 grep -q '^map .* tray' "$out" && lan_wait_for 30 bound ||
-      { echo "receiver did not start" >&2; cat "$out"; stop; continue; }
-    sleep 1   # settled and idle, as a station waiting for mail
-    file=${today}10$(printf '%02d' "$i")00.rtf
-    printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 run %s\\par}' "$i" > "$LAN_DATA/Messages/$file"
-    ts=$(lan_in charlie /usr/bin/python3 "$here/tools/popup_send.py" "$LAN_PORT" "usr|bravo|charlie|$file")
-    lan_wait_for 10 grep -q '^map .* top' "$out" || { echo "run $i: no window map" >&2; }
-    stop
-    tm=$(awk -v s="$ts" '$1 == "map" && $4 == "top" && $2 > s { print $2; exit }' "$out")
-    [ -n "$tm" ] || continue
-    ms=$(awk -v a="$ts" -v b="$tm" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')
-    echo "popup run $i: $ms ms"
-    [ "$i" = 0 ] || echo "$ms" >> "$work/popup"
+    for prog in $stations; do
+      out=$work/popup.$prog.$i.out
+      watched bravo 0 "$out" "$(binary $prog)" --config "$LAN_DIR/bravo/Corvidel.ini" --no-dialogs
+      lan_wait_for 30 grep -q '^map .* tray' "$out" && lan_wait_for 30 bound ||
+        { echo "receiver did not start" >&2; cat "$out"; stop; continue; }
+      sleep 1   # settled and idle, as a station waiting for mail
+      file=${today}1$(printf '%03d' "$i")$([ "$prog" = before ] && echo 1 || echo 2)0.rtf
+      printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 run %s\\par}' "$i" > "$LAN_DATA/Messages/$file"
+      ts=$(lan_in charlie /usr/bin/python3 "$here/tools/popup_send.py" "$LAN_PORT" "usr|bravo|charlie|$file")
+      lan_wait_for 10 grep -q '^map .* top' "$out" || { echo "run $i $prog: no window map" >&2; }
+      stop
+      tm=$(awk -v s="$ts" '$1 == "map" && $4 == "top" && $2 > s { print $2; exit }' "$out")
+      [ -n "$tm" ] || continue
+      ms=$(awk -v a="$ts" -v b="$tm" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')
+      echo "popup run $i $prog: $ms ms"
+      [ "$i" = 0 ] || echo "$ms" >> "$work/$prog.popup"
+    done
   done
-  res[popup.median]=$(median < "$work/popup")
-  res[popup.worst]=$(sort -g "$work/popup" | tail -1)
-  res[popup.n]=$(wc -l < "$work/popup")
+  for prog in $stations; do
+    res[$prog.popup_median]=$(median < "$work/$prog.popup")
+    res[$prog.popup_worst]=$(sort -g "$work/$prog.popup" | tail -1)
+    res[$prog.popup_n]=$(wc -l < "$work/$prog.popup")
+  done
 fi
 
 # The summary: every figure beside the minimal program, its ratio and the goal.
 met() { awk -v v="$1" -v g="$2" 'BEGIN { print (v <= g) ? "yes" : "NO" }'; }
+row() { printf '%-36s %10s %10s %10s %10s %7s %7s %7s %s\n' "$@"; }
 echo
 echo "== summary (ratios to the minimal Qt tray program; bare shown for reference)"
-printf '%-34s %12s %12s %12s %7s %7s %s\n' figure minimal bare corvidel ratio goal met
+row figure minimal bare before corvidel ratio-b ratio goal met
 if [ -n "${res[minimal.ms]:-}" ]; then
   for f in ms:start-up-to-tray-map-ms rss:RSS-5s-KiB pss:PSS-5s-KiB; do
     k=${f%%:*} name=${f#*:}
     r=$(ratio "${res[corvidel.$k]}" "${res[minimal.$k]}")
+    rb=-; [ -n "$before" ] && rb=$(ratio "${res[before.$k]}" "${res[minimal.$k]}")
     goal=1.05; [ "$k" = pss ] && goal=-
-    printf '%-34s %12s %12s %12s %7s %7s %s\n' "$name (median of $runs)" "${res[minimal.$k]}" "${res[bare.$k]}" \
-      "${res[corvidel.$k]}" "$r" "$goal" "$([ "$goal" = - ] && echo - || met "$r" "$goal")"
+    row "$name (median of $runs)" "${res[minimal.$k]}" "${res[bare.$k]}" "${res[before.$k]:--}" \
+      "${res[corvidel.$k]}" "$rb" "$r" "$goal" "$([ "$goal" = - ] && echo - || met "$r" "$goal")"
   done
 fi
 if [ -n "${res[minimal.idle]:-}" ]; then
-  printf '%-34s %12s %12s %12s %7s %7s %s\n' "idle-wake-ups-in-${idle_s}s" "${res[minimal.idle]}" \
-    "${res[bare.idle]}" "${res[corvidel.idle]}" "-" "same" "$(met "${res[corvidel.idle]}" "${res[minimal.idle]}")"
+  row "idle-wake-ups-in-${idle_s}s" "${res[minimal.idle]}" "${res[bare.idle]}" "${res[before.idle]:--}" \
+    "${res[corvidel.idle]}" - - same "$(met "${res[corvidel.idle]}" "${res[minimal.idle]}")"
 fi
-if [ -n "${res[popup.median]:-}" ]; then
-  printf '%-34s %12s %12s %12s %7s %7s %s\n' "send-to-popup-ms median of ${res[popup.n]}" - - "${res[popup.median]}" - 10 \
-    "$(met "${res[popup.median]}" 10)"
-  printf '%-34s %12s %12s %12s %7s %7s %s\n' "send-to-popup-ms worst of ${res[popup.n]}" - - "${res[popup.worst]}" - 20 \
-    "$(met "${res[popup.worst]}" 20)"
+if [ -n "${res[corvidel.popup_median]:-}" ]; then
+  row "send-to-popup-ms median of ${res[corvidel.popup_n]}" - - "${res[before.popup_median]:--}" \
+    "${res[corvidel.popup_median]}" - - 10 "$(met "${res[corvidel.popup_median]}" 10)"
+  row "send-to-popup-ms worst of ${res[corvidel.popup_n]}" - - "${res[before.popup_worst]:--}" \
+    "${res[corvidel.popup_worst]}" - - 20 "$(met "${res[corvidel.popup_worst]}" 20)"
 fi
