@@ -63,8 +63,17 @@ namespace {
 // Restores the normal pointer however start-up ends.
 struct HourglassPointer
 {
-    HourglassPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~HourglassPointer() { QApplication::restoreOverrideCursor(); }
+    explicit HourglassPointer(bool shown) : m_shown(shown)
+    {
+        if (m_shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~HourglassPointer()
+    {
+        if (m_shown)
+            QApplication::restoreOverrideCursor();
+    }
+    const bool m_shown;
 };
 
 QColor fromColorRef(std::uint32_t ref)
@@ -209,11 +218,14 @@ frmCorvidel::~frmCorvidel() = default;
 
 int frmCorvidel::endStartUp(const QString &message, int exitCode)
 {
-    QApplication::restoreOverrideCursor();
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy)
+        QApplication::restoreOverrideCursor();
     st.gtMsgBox = {
         QStringLiteral("screen"), msgicon::Information, message, tr("&OK"), QString(), QString(), 0};
     st.msgBox->ownBox(st.gtMsgBox);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     return exitCode;
 }
 
@@ -240,7 +252,10 @@ int frmCorvidel::Form_Load()
                                QStringLiteral("Corvidel"), MessageBox::Icon::Critical);
         return 7;
     }
-    HourglassPointer hourglass;
+    // The busy pointer only where start-up has a window to show it over: an override pointer
+    // concerns this program's windows alone, and a station starting into the tray has none (it
+    // would only load the pointer theme).
+    HourglassPointer hourglass(!m_tray->isAvailable());
     hide();
     st.gbFirstActivate = true;
 
