@@ -158,15 +158,21 @@ if [[ " $parts " == *" popup "* ]]; then
   } > "$LAN_DATA/CorvidelUsr.dat"
   bound() { lan_in bravo ss -Hulnp "sport = :$LAN_PORT" | grep -q "pid=$PID,"; }
   today=$(date +%Y%m%d)
-  for prog in $stations; do : > "$work/$prog.popup"; done
+  # Two kinds of waiting station, in turns: "arrival", with no messages kept from before, builds
+  # its window when the message comes; "kept" lists the messages it kept, so its window was
+  # built (hidden) at start-up, as on a station that has received mail before.
+  kinds="arrival kept"
+  for prog in $stations; do for kind in $kinds; do : > "$work/$prog.$kind.popup"; done; done
   for i in $(seq 0 "$popup_runs"); do
-    for prog in $stations; do
-      out=$work/popup.$prog.$i.out
+    for prog in $stations; do for kind in $kinds; do
+      out=$work/popup.$prog.$kind.$i.out
+      [ "$kind" = arrival ] && rm -f "$LAN_DIR/bravo/home/.local/state/corvidel/received-messages"
       watched bravo 0 "$out" "$(binary $prog)" --config "$LAN_DIR/bravo/Corvidel.ini" --no-dialogs
       lan_wait_for 30 grep -q '^map .* tray' "$out" && lan_wait_for 30 bound ||
         { echo "receiver did not start" >&2; cat "$out"; stop; continue; }
       sleep 1   # settled and idle, as a station waiting for mail
-      file=${today}1$(printf '%03d' "$i")$([ "$prog" = before ] && echo 1 || echo 2)0.rtf
+      # A name of its own for every run, build and kind: a name already listed is not news.
+      file=${today}1$(printf '%03d' "$i")$([ "$prog" = before ] && echo 1 || echo 2)$([ "$kind" = kept ] && echo 1 || echo 0).rtf
       printf '{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 run %s\\par}' "$i" > "$LAN_DATA/Messages/$file"
       ts=$(lan_in charlie /usr/bin/python3 "$here/tools/popup_send.py" "$LAN_PORT" "usr|bravo|charlie|$file")
       lan_wait_for 10 grep -q '^map .* top' "$out" || { echo "run $i $prog: no window map" >&2; }
@@ -174,15 +180,15 @@ if [[ " $parts " == *" popup "* ]]; then
       tm=$(awk -v s="$ts" '$1 == "map" && $4 == "top" && $2 > s { print $2; exit }' "$out")
       [ -n "$tm" ] || continue
       ms=$(awk -v a="$ts" -v b="$tm" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')
-      echo "popup run $i $prog: $ms ms"
-      [ "$i" = 0 ] || echo "$ms" >> "$work/$prog.popup"
-    done
+      echo "popup run $i $prog $kind: $ms ms"
+      [ "$i" = 0 ] || echo "$ms" >> "$work/$prog.$kind.popup"
+    done; done
   done
-  for prog in $stations; do
-    res[$prog.popup_median]=$(median < "$work/$prog.popup")
-    res[$prog.popup_worst]=$(sort -g "$work/$prog.popup" | tail -1)
-    res[$prog.popup_n]=$(wc -l < "$work/$prog.popup")
-  done
+  for prog in $stations; do for kind in $kinds; do
+    res[$prog.$kind.popup_median]=$(median < "$work/$prog.$kind.popup")
+    res[$prog.$kind.popup_worst]=$(sort -g "$work/$prog.$kind.popup" | tail -1)
+    res[$prog.$kind.popup_n]=$(wc -l < "$work/$prog.$kind.popup")
+  done; done
 fi
 
 # The summary: every figure beside the minimal program, its ratio and the goal.
@@ -205,9 +211,10 @@ if [ -n "${res[minimal.idle]:-}" ]; then
   row "idle-wake-ups-in-${idle_s}s" "${res[minimal.idle]}" "${res[bare.idle]}" "${res[before.idle]:--}" \
     "${res[corvidel.idle]}" - - same "$(met "${res[corvidel.idle]}" "${res[minimal.idle]}")"
 fi
-if [ -n "${res[corvidel.popup_median]:-}" ]; then
-  row "send-to-popup-ms median of ${res[corvidel.popup_n]}" - - "${res[before.popup_median]:--}" \
-    "${res[corvidel.popup_median]}" - - 10 "$(met "${res[corvidel.popup_median]}" 10)"
-  row "send-to-popup-ms worst of ${res[corvidel.popup_n]}" - - "${res[before.popup_worst]:--}" \
-    "${res[corvidel.popup_worst]}" - - 20 "$(met "${res[corvidel.popup_worst]}" 20)"
-fi
+for kind in arrival kept; do
+  [ -n "${res[corvidel.$kind.popup_median]:-}" ] || continue
+  row "popup-ms $kind median of ${res[corvidel.$kind.popup_n]}" - - "${res[before.$kind.popup_median]:--}" \
+    "${res[corvidel.$kind.popup_median]}" - - 10 "$(met "${res[corvidel.$kind.popup_median]}" 10)"
+  row "popup-ms $kind worst of ${res[corvidel.$kind.popup_n]}" - - "${res[before.$kind.popup_worst]:--}" \
+    "${res[corvidel.$kind.popup_worst]}" - - 20 "$(met "${res[corvidel.$kind.popup_worst]}" 20)"
+done
