@@ -82,16 +82,20 @@ watched() {
 }
 stop() { kill "$PID" 2>/dev/null; wait "$WPID" 2>/dev/null; }
 
-# A client station on an empty data folder of its own.
-fresh_station_args() {
-  local d; d=$(mktemp -d "$LAN_DIR/empty.XXXXXX")
-  printf '[DataPath]\r\nPath=%s\r\n' "$d" > "$LAN_DIR/alpha/empty.ini"
-  echo "$1 --config $LAN_DIR/alpha/empty.ini --no-dialogs"
+# A client station on a data folder of its own for each build. The warm-up run starts on it
+# empty and writes the site's defaults (a site's first start, once); the measured runs start on
+# it as it then is, as every day. FIRST_START=1: a new empty folder every run instead.
+station_args() {
+  local d=$LAN_DIR/data-$2
+  [ "${FIRST_START:-0}" = 1 ] && d=$(mktemp -d "$LAN_DIR/empty.XXXXXX")
+  mkdir -p "$d"
+  printf '[DataPath]\r\nPath=%s\r\n' "$d" > "$LAN_DIR/alpha/$2.ini"
+  echo "$1 --config $LAN_DIR/alpha/$2.ini --no-dialogs"
 }
 program_args() {
   case $1 in
-  corvidel) fresh_station_args "$station" ;;
-  before) fresh_station_args "$before" ;;
+  corvidel) station_args "$station" corvidel ;;
+  before) station_args "$before" before ;;
   minimal) echo "$work/minimal-tray $work/icon.png" ;;
   *) echo "$work/bare-tray" ;;
   esac
