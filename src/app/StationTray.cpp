@@ -76,11 +76,6 @@ void StationTray::setMenuMaker(std::function<QMenu *()> make)
         makeMenu();
 }
 
-QMenu *StationTray::contextMenu() const
-{
-    return m_menu;
-}
-
 void StationTray::makeMenu()
 {
     if (!m_makeMenu)

@@ -46,7 +46,6 @@ public:
     // a station nobody right-clicks builds none. Any other has it made at once (a
     // StatusNotifier host reads it ahead), and so does a menu made before.
     void setMenuMaker(std::function<QMenu *()> make);
-    QMenu *contextMenu() const;
 
     // A desktop notification, for desktops without a tray. Texts are plain.
     static void notify(const QString &summary, const QString &body);

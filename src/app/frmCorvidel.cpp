@@ -29,6 +29,7 @@
 #include "schedule/frmCorvidelSchedule.h"
 #include "settings/UserProfile.h"
 #include "widgets/StationStyle.h"
+#include "widgets/WaitCursor.h"
 #include "widgets/WindowHelpers.h"
 
 #include <QApplication>
@@ -59,22 +60,6 @@ static QIcon pngIcon(const QString &path)
 }
 
 namespace {
-
-// Restores the normal pointer however start-up ends.
-struct HourglassPointer
-{
-    explicit HourglassPointer(bool shown) : m_shown(shown)
-    {
-        if (m_shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~HourglassPointer()
-    {
-        if (m_shown)
-            QApplication::restoreOverrideCursor();
-    }
-    const bool m_shown;
-};
 
 QColor fromColorRef(std::uint32_t ref)
 {
@@ -255,7 +240,7 @@ int frmCorvidel::Form_Load()
     // The busy pointer only where start-up has a window to show it over: an override pointer
     // concerns this program's windows alone, and a station starting into the tray has none (it
     // would only load the pointer theme).
-    HourglassPointer hourglass(!m_tray->isAvailable());
+    WaitCursor hourglass(!m_tray->isAvailable());
     hide();
     st.gbFirstActivate = true;
 
@@ -308,8 +293,8 @@ int frmCorvidel::Form_Load()
     // The window is built when it is first needed, so a station waiting in the tray loads no
     // fonts or editors. Without a tray the window waits minimised on the task bar, where the
     // user can find it.
-    // Nor are fonts loaded ahead: that would hold 2 MiB on every seat all day, and the first
-    // window does not wait on them measurably (bench/station_process.sh).
+    // Nor are fonts loaded ahead: that would hold 2 MiB on every seat all day; a window built
+    // when a message comes loads them then, for about 9 ms (bench/README.md).
     if (!m_tray->isAvailable()) {
         ensureWindow();
         showMinimized();

@@ -1,5 +1,6 @@
 #include "RecipientPicker.h"
 
+#include "WaitCursor.h"
 #include "WindowHelpers.h"
 #include "directory/GrpFile.h"
 #include "directory/UsrFile.h"
@@ -67,27 +68,6 @@ protected:
             event->key() != Qt::Key_Alt && event->key() != Qt::Key_Meta)
             userSelected();
     }
-};
-
-// The hourglass for the length of a refill; restored on every way out.
-class WaitCursor
-{
-public:
-    explicit WaitCursor(bool on) : m_on(on)
-    {
-        if (m_on)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-
-private:
-    bool m_on;
 };
 
 void addRow(QTreeWidget &list, const QString &text, const QString &desc, const QString &tag)
