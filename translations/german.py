@@ -95,6 +95,8 @@ TABLE = {
     "Corvidel cannot start: %1. Set XDG_RUNTIME_DIR or mend that folder.":
         "Corvidel kann nicht starten: %1. Setzen Sie XDG_RUNTIME_DIR oder reparieren Sie diesen Ordner.",
     "New message from %1": "Neue Nachricht von %1",
+    "A new message is waiting.": "Eine neue Nachricht wartet.",
+    "Dismiss": "Verwerfen",
     "System Message": "Systemnachricht",
     "Corvidel Admin": "Corvidel Administrator",
     "Corvidel Client": "Corvidel Client",

@@ -3,15 +3,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCall>
 #include <QDBusServiceWatcher>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QVariantMap>
 #include <QWidget>
 
 #include <algorithm>
@@ -159,20 +156,6 @@ void StationTray::stopBlinking()
     if (m_blinkedOff && m_tray)
         m_tray->setIcon(m_icon);
     m_blinkedOff = false;
-}
-
-void StationTray::notify(const QString &summary, const QString &body)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    // Servers may read the body as markup: what came from the network is escaped.
-    call << QStringLiteral("Corvidel") << uint(0) << QStringLiteral("mail-message-new")
-         << summary.toHtmlEscaped() << body.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
-    bus.asyncCall(call);
 }
 
 } // namespace corvidel

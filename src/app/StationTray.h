@@ -47,9 +47,6 @@ public:
     // StatusNotifier host reads it ahead), and so does a menu made before.
     void setMenuMaker(std::function<QMenu *()> make);
 
-    // A desktop notification, for desktops without a tray. Texts are plain.
-    static void notify(const QString &summary, const QString &body);
-
     // An X11 tray announces itself to the screen with a client message: each one has the
     // tray looked at again, after Qt has taken note of it.
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;

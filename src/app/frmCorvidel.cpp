@@ -4,6 +4,7 @@
 
 #include "Activation.h"
 #include "ArrivalHandler.h"
+#include "ArrivalNotice.h"
 #include "EditorCommands.h"
 #include "MenuCommands.h"
 #include "MessageStore.h"
@@ -150,14 +151,19 @@ void frmCorvidel::ensureWindow()
     });
     connect(m_store, &MessageStore::loadFinished, this, [this](bool loaded) {
         m_messageLoaded = loaded;
-        // A pop-up raises the window after the message is loaded.
-        QTimer::singleShot(0, this, &frmCorvidel::noteShownMessage);
+        if (m_noticePending && loaded) {
+            m_noticePending = false;
+            noticeArrival(m_noticePendingFrom, rtfMsgIn->toPlainText());
+        }
+        QTimer::singleShot(0, this, [this] { noteShownMessage(false); });
     });
     connect(m_store, &MessageStore::openLink, this,
             [this](const QString &address) { modGeneral::LaunchMessageLink(*st.msgBox, this, address); });
     if (m_settingsLoaded)
         m_store->restoreKept();
     m_menus = new MenuCommands(st, *this, *ui);
+    // Scrolling or clicking the message is reading it.
+    rtfMsgIn->viewport()->installEventFilter(this);
     m_editor = new EditorCommands(st, this);
     // The window sees key presses before its controls.
     qApp->installEventFilter(m_menus);
@@ -186,6 +192,9 @@ void frmCorvidel::ensureWindow()
     if (!isVisible())
         setWindowState(Qt::WindowMinimized);
     lblMsgUser->setFrameShape(QFrame::NoFrame);
+    // The window never takes the keyboard by being shown: a pop-up comes while the user types
+    // elsewhere. What the user asks for activates it explicitly (bringUp).
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // The incoming editor only shows text: Tab moves on to the buttons under it.
     rtfMsgIn->setTabChangesFocus(true);
     lblMsgUser->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -349,7 +358,6 @@ MessageStore *frmCorvidel::builtMessageStore()
 
 void frmCorvidel::alertNewMessage(const receive::NewMessage &message)
 {
-    const bool trayless = !m_tray->isAvailable();
     const bool wasActive = isActiveWindow();
     setVisible(true);
     switch (message.notify) {
@@ -379,8 +387,16 @@ void frmCorvidel::alertNewMessage(const receive::NewMessage &message)
         modGeneral::Beep(soundPlayer());
     else
         modGeneral::PlayWavFile(soundPlayer(), message.sound.path.chopped(4), QStringLiteral("async"));
-    if (trayless)
-        StationTray::notify(tr("New message from %1").arg(message.entry.from), message.entry.file);
+    if (notifiesArrivals()) {
+        m_noticeCritical = message.notify == receive::NotifyMode::Popup;
+        if (message.showNow && !m_messageLoaded) {
+            // Its text once it is loaded.
+            m_noticePending = true;
+            m_noticePendingFrom = message.entry.from;
+        } else {
+            noticeArrival(message.entry.from, message.showNow ? rtfMsgIn->toPlainText() : QString());
+        }
+    }
     m_store->ShowMsgCount();
 }
 
@@ -513,14 +529,51 @@ SoundPlayer &frmCorvidel::soundPlayer()
 void frmCorvidel::PopUpForm()
 {
     ensureWindow();
-    showNormal();
-    update();
-    setVisible(true);
-    showNormal();
+    // Above before it is mapped, so that a window manager that ignores raising a mapped
+    // window still stacks it over the user's; lowered again once the user comes to it.
     modGeneral::SetFormTopMost(this, true);
+    update();
+    if (!isVisible() || isMinimized())
+        showNormal();
+    raise();
+    // The urgency hint and _NET_WM_STATE_DEMANDS_ATTENTION, until the window is activated.
+    if (!isActiveWindow())
+        QApplication::alert(this);
+}
+
+void frmCorvidel::bringUp()
+{
+    ensureWindow();
+    showNormal();
     raise();
     activateWindow();
-    modGeneral::SetFormTopMost(this, false);
+}
+
+bool frmCorvidel::notifiesArrivals() const
+{
+    // Without a tray the window may wait unseen on a task bar; under Wayland no program can
+    // put itself above the user's work.
+    return !m_tray->isAvailable() || QGuiApplication::platformName() == QLatin1String("wayland") ||
+           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+}
+
+void frmCorvidel::noticeArrival(const QString &from, const QString &text)
+{
+    if (!m_notice) {
+        m_notice = new ArrivalNotice(this);
+        connect(m_notice, &ArrivalNotice::openRequested, this, [this](const QString &token) {
+            // Wayland's activation takes the token the server handed over.
+            if (!token.isEmpty())
+                qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+            m_timFlash->stop();
+            m_tray->stopBlinking();
+            bringUp();
+            noteShownMessage(true);
+        });
+    }
+    const QString body = ArrivalNotice::firstLines(text);
+    m_notice->show(tr("New message from %1").arg(from), body.isEmpty() ? tr("A new message is waiting.") : body,
+                   m_noticeCritical);
 }
 
 void frmCorvidel::announceArrival(bool wasActive)
@@ -535,6 +588,7 @@ void frmCorvidel::announceArrival(bool wasActive)
 
 void frmCorvidel::goToTray()
 {
+    modGeneral::SetFormTopMost(this, false);
     if (m_tray->isAvailable()) {
         hide();
         setWindowState(windowState() | Qt::WindowMinimized);
@@ -555,7 +609,7 @@ void frmCorvidel::trayIcon_Click()
 {
     m_timFlash->stop();
     m_tray->stopBlinking();
-    PopUpForm();
+    bringUp();
     SetUsrDefaults();
     if (st.gsUsrMode == QLatin1String("a"))
         rtfMsgOut->setFocus();
@@ -575,6 +629,11 @@ void frmCorvidel::Form_Activate()
     showNormal();
     m_timFlash->stop();
     m_tray->stopBlinking();
+    // The user is at the window: it no longer needs to stay above the others, nor the
+    // notification to carry the message.
+    modGeneral::SetFormTopMost(this, false);
+    if (m_notice)
+        m_notice->close();
     if (st.gbSendReady) {
         broadcastPrepared();
         return;
@@ -594,7 +653,7 @@ void frmCorvidel::Form_Activate()
         rtfMsgOut->setFocus();
     }
     st.gbFirstActivate = false;
-    noteShownMessage();
+    noteShownMessage(true);
 }
 
 void frmCorvidel::recordSent(const QStringList &datagrams)
@@ -609,9 +668,13 @@ void frmCorvidel::recordSent(const QStringList &datagrams)
         m_menus->reloadSentMessages();
 }
 
-void frmCorvidel::noteShownMessage()
+void frmCorvidel::noteShownMessage(bool userActed)
 {
     if (!m_messageLoaded || !m_store || !isVisible() || isMinimized())
+        return;
+    // Shown is not read: a window that came up under or beside the user's work has not been
+    // seen until the user acts on it.
+    if (!userActed && !isActiveWindow())
         return;
     const qsizetype i = st.giMsgIdx - 1;
     if (i < 0 || i >= m_store->index().count())
@@ -620,6 +683,14 @@ void frmCorvidel::noteShownMessage()
         m_receipts = std::make_unique<ReceiptSender>(st, *m_winSock);
     const MessageEntry &entry = m_store->index().at(i);
     m_receipts->shown(entry.file, entry.from);
+}
+
+bool frmCorvidel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (rtfMsgIn && watched == rtfMsgIn->viewport() &&
+        (event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress))
+        noteShownMessage(true);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmCorvidel::changeEvent(QEvent *event)

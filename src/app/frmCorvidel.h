@@ -38,6 +38,7 @@ class MenuCommands;
 class MessageStore;
 class SoundPlayer;
 class ModeLayout;
+class ArrivalNotice;
 class StationTray;
 
 // The station's main window. Its load is the station's start-up; afterwards it waits,
@@ -68,8 +69,12 @@ public:
     // Applies the profile's font and style defaults to the outgoing editor.
     void SetUsrDefaults();
 
-    // Brings the window up and in front of other programs.
+    // A message's pop-up: the window shown above the user's work without taking the keyboard,
+    // kept above until the user comes to it, and marked as waiting for attention.
     void PopUpForm();
+    // The user asked for the window (tray, menu, notification, a second start): it comes up
+    // and takes the keyboard.
+    void bringUp();
     // Back to the tray (to the task bar when there is no tray); the program keeps running.
     void cmdExit_Click();
     // The tray icon's left button.
@@ -127,6 +132,7 @@ public:
     QMenu *mnuHelp = nullptr;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -155,8 +161,12 @@ private:
     void loadKeys();
     // Sends what the send dialog prepared and resets the send state.
     void broadcastPrepared();
-    // The read receipt of the message on display, once the window shows it to the user.
-    void noteShownMessage();
+    // The read receipt of the message on display: only once the user has acted on the window
+    // showing it (`userActed`), or it was loaded into the window the user is at.
+    void noteShownMessage(bool userActed);
+    // The notification of an arrival, where one carries it; `text` is the message's own.
+    void noticeArrival(const QString &from, const QString &text);
+    bool notifiesArrivals() const;
     void recordSent(const QStringList &datagrams);
 
     std::unique_ptr<Ui::frmCorvidel> ui;
@@ -170,6 +180,11 @@ private:
     SoundPlayer *m_sound = nullptr;
     MessageStore *m_store = nullptr;
     std::unique_ptr<ReceiptSender> m_receipts;
+    ArrivalNotice *m_notice = nullptr;
+    // The sender of an arrival whose notification waits for the message's text.
+    QString m_noticePendingFrom;
+    bool m_noticePending = false;
+    bool m_noticeCritical = false;
     MenuCommands *m_menus = nullptr;
     bool m_messageLoaded = false;
     bool m_settingsLoaded = false;

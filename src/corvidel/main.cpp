@@ -10,7 +10,9 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 namespace {
@@ -64,13 +66,43 @@ bool isKeyCommand(int argc, char **argv)
     return false;
 }
 
+// The command line less the options QGuiApplication takes for itself (`-platform xcb`, as the
+// desktop entries pass it, `-display :1`, `-style fusion`, ...), which may stand anywhere.
+// Qt accepts them with one dash or two.
+QStringList withoutToolkitOptions(int argc, char **argv)
+{
+    static const char *const withValue[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+        "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "title", "name",
+        "visual", "ncols", "cmap", "font", "fn", "bg", "background", "fg", "foreground", "btn",
+        "button", "im", "qmljsdebugger"};
+    static const char *const bare[] = {"reverse", "widgetcount", "nograb", "dograb", "sync",
+                                       "testability"};
+    const auto named = [](const char *arg, const auto &names) {
+        if (arg[0] != '-')
+            return false;
+        const char *name = arg[1] == '-' ? arg + 2 : arg + 1;
+        return std::any_of(std::begin(names), std::end(names),
+                           [name](const char *n) { return !std::strcmp(name, n); });
+    };
+    QStringList args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && named(argv[i], withValue)) {
+            ++i; // its value
+            continue;
+        }
+        if (i > 0 && named(argv[i], bare))
+            continue;
+        args << QString::fromLocal8Bit(argv[i]);
+    }
+    return args;
+}
+
 // Help, version and a mistaken command line are answered without a display (over ssh, say):
 // the window system is not touched before the line is known to start a station.
 bool answersWithoutDisplay(int argc, char **argv)
 {
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
+    const QStringList args = withoutToolkitOptions(argc, argv);
     QCommandLineParser parser;
     Options o;
     o.addTo(parser);
@@ -91,7 +123,7 @@ int headlessCommand(int argc, char **argv)
     QCommandLineParser parser;
     Options o;
     o.addTo(parser);
-    parser.process(app); // help, version and mistakes print and exit here
+    parser.process(withoutToolkitOptions(argc, argv)); // help, version and mistakes print and exit here
     if (!isKeyCommand(argc, argv))
         return 0;
 

@@ -9,6 +9,7 @@
 #include "settings/modCorvidel.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -68,16 +69,26 @@ TEST(PasswordPromptUnprivileged, TheConsoleStaysShutAndTheReadErrorIsReported)
 
 TEST_F(PasswordPrompt, ASettingsFileThatCannotBeReadKeepsTheConsoleShut)
 {
-    // The station below runs as another user: the folders must let it in, the settings not.
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.m_dir.path()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.data()).constData(), 0755), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(sysIni()).constData(), 0), 0);
+    // The station below runs as another user, who may reach neither this test's temporary
+    // folder nor a checkout only its owner may enter: it gets a copy of the data folder and
+    // of this program where it may read them. The settings it may not.
+    auto reachable = reachableTempDir();
+    const QString data = reachable->filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/Messages")));
+    for (const QFileInfo &f : QDir(folder.data()).entryInfoList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(f.filePath(), data + QLatin1Char('/') + f.fileName()));
+    const QString program = reachable->filePath(QStringLiteral("admin_tests"));
+    ASSERT_TRUE(QFile::copy(QCoreApplication::applicationFilePath(), program));
+    for (const QString &path : {reachable->path(), data, data + QStringLiteral("/Messages")})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(data + QStringLiteral("/CorvidelSys.ini")).constData(), 0), 0);
     // A home and temporary folder the other user may write.
     auto home = reachableTempDir();
     ASSERT_EQ(::chmod(QFile::encodeName(home->path()).constData(), 01777), 0);
     QProcess other;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QLatin1String(kUnreadableData), folder.data());
+    env.insert(QLatin1String(kUnreadableData), data);
     env.insert(QStringLiteral("HOME"), home->path());
     env.insert(QStringLiteral("TMPDIR"), home->path());
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -87,12 +98,15 @@ TEST_F(PasswordPrompt, ASettingsFileThatCannotBeReadKeepsTheConsoleShut)
         if (!dropPrivileges())
             ::_exit(125);
     });
-    other.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=PasswordPromptUnprivileged.*")});
+    other.start(program, {QStringLiteral("--gtest_filter=PasswordPromptUnprivileged.*")});
+    if (!other.waitForStarted(20000))
+        GTEST_SKIP() << "another user cannot run a copy of this program in " << qPrintable(reachable->path())
+                     << ": " << qPrintable(other.errorString());
     ASSERT_TRUE(other.waitForFinished(120000));
+    if (other.exitStatus() == QProcess::NormalExit && other.exitCode() == 125)
+        GTEST_SKIP() << "this process cannot become another user here";
     EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(other.exitCode(), 0);
-    ::chmod(QFile::encodeName(sysIni()).constData(), 0644);
 }
 
 TEST_F(PasswordPrompt, AByteOrderMarkBeforeTheSettingsIsSkipped)

@@ -90,6 +90,17 @@ TEST_F(Program, StartsOnAnEmptyDataFolder)
     p.waitForFinished(10000);
 }
 
+// `corvidel -platform xcb` as the desktop entries start it: the toolkit's options wherever they
+// stand do not end the station.
+TEST_F(Program, StartsWithTheToolkitsOwnOptions)
+{
+    const StationRun r = runStation({QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                     QStringLiteral("--config"), ini, QStringLiteral("-session"),
+                                     QStringLiteral("10abc")},
+                                    runtime, 3000);
+    EXPECT_TRUE(r.stillRunning) << r.exitCode << r.stderrText.toStdString();
+}
+
 TEST_F(Program, EndsWithItsMessageAndStatus)
 {
     // No Corvidel.ini anywhere: XDG folders of this test are empty and the program folder has none.
@@ -220,6 +231,10 @@ TEST(Station, AnswersHelpAndVersionWithoutADisplay)
         {{QStringLiteral("-h")}, 0, "--config"},
         {{QStringLiteral("--version")}, 0, "corvidel "},
         {{QStringLiteral("--no-such-option")}, 1, "no-such-option"},
+        // The toolkit's own options, as desktop entries and session managers pass them.
+        {{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("--version")}, 0, "corvidel "},
+        {{QStringLiteral("--help"), QStringLiteral("--style"), QStringLiteral("fusion")}, 0, "--config"},
+        {{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-x")}, 1, "Unknown option 'x'"},
     };
     for (const Case &c : cases) {
         QProcess p;

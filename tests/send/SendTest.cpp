@@ -27,6 +27,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextList>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -387,6 +388,14 @@ TEST(ReadReceipts, WaitReadEndsWhenEveryAddressedUserHasSeenTheMessage)
         LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
         trustOwnKey(lan.folder);
         ASSERT_EQ(lan.start(), 0);
+        // Ann comes to the window once the message is on it: that is reading it.
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            frmCorvidel &w = *lan.window;
+            if (w.rtfMsgIn && w.rtfMsgIn->toPlainText().contains(QStringLiteral("Read me")) && !w.isActiveWindow())
+                w.activateWindow();
+        });
+        reader.start(50);
         const SendRun r = runSend({QStringLiteral("--config"), lan.folder.ini(), QStringLiteral("--to"),
                                    QString::fromUtf8(to), QStringLiteral("--text"), QStringLiteral("Read me"),
                                    QStringLiteral("--wait-read"), QStringLiteral("20")});
@@ -409,6 +418,7 @@ TEST(ReadReceipts, NoReceiptWhileTheMessageIsNotShownOrTheSiteTurnedThemOff)
         QByteArray sysIni;
     } const cases[] = {
         {"f", {}}, // flashing in the task bar: listed, never shown
+        {"p", {}}, // popped up, but the user never came to it
         {"p", "[WinSock]\r\nPort=47391\r\n[Messages]\r\nReadReceipts=false\r\n"},
     };
     for (const Case &c : cases) {
