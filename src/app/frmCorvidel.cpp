@@ -10,6 +10,7 @@
 #include "MessageStore.h"
 #include "ModeLayout.h"
 #include "StationTray.h"
+#include "X11Hints.h"
 #include "platform/AgentFolders.h"
 #include "protocol/ReceivedList.h"
 
@@ -45,6 +46,7 @@
 #include <QStandardPaths>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 
 // Resources of a static library are registered by hand.
 static void initAppResources()
@@ -83,7 +85,7 @@ frmCorvidel::frmCorvidel(Station &station, StartUpOptions options, QWidget *pare
     // Started before the desktop's tray (the usual race at login): the window that waits on
     // the task bar goes to the tray once there is one.
     connect(m_tray, &StationTray::trayAppeared, this, [this] {
-        if (isVisible() && isMinimized())
+        if (isVisible() && (isMinimized() || m_waitsMinimised))
             goToTray();
     });
     m_arrival = std::make_unique<ArrivalHandler>(st, static_cast<ArrivalWindow &>(*this));
@@ -189,8 +191,6 @@ void frmCorvidel::ensureWindow()
     lvMsg->setHeaderLabels(captions);
     for (int i = 0; i < int(std::size(columns)); ++i)
         lvMsg->setColumnWidth(i, modGeneral::twipsToPixels(columns[i].twips, tpp.x));
-    if (!isVisible())
-        setWindowState(Qt::WindowMinimized);
     lblMsgUser->setFrameShape(QFrame::NoFrame);
     // The window never takes the keyboard by being shown: a pop-up comes while the user types
     // elsewhere. What the user asks for activates it explicitly (bringUp).
@@ -304,10 +304,10 @@ int frmCorvidel::Form_Load()
     // user can find it.
     // Nor are fonts loaded ahead: that would hold 2 MiB on every seat all day; a window built
     // when a message comes loads them then, for about 9 ms (bench/README.md).
-    if (!m_tray->isAvailable()) {
-        ensureWindow();
-        showMinimized();
-    }
+    if (m_tray->isAvailable())
+        qCInfo(lcCorvidel) << "Waiting for messages in the tray";
+    else
+        waitMinimised();
     return 0;
 }
 
@@ -359,10 +359,11 @@ MessageStore *frmCorvidel::builtMessageStore()
 void frmCorvidel::alertNewMessage(const receive::NewMessage &message)
 {
     const bool wasActive = isActiveWindow();
-    setVisible(true);
     switch (message.notify) {
     case receive::NotifyMode::Flash:
-        if (isMinimized()) {
+        if (!isVisible() || isMinimized()) {
+            waitMinimised();
+            x11::setUrgent(this, true);
             m_timFlash->start();
         } else {
             m_timFlash->stop();
@@ -375,6 +376,8 @@ void frmCorvidel::alertNewMessage(const receive::NewMessage &message)
         PopUpForm();
         break;
     case receive::NotifyMode::None:
+        if (!isVisible())
+            waitMinimised();
         break;
     }
     // The window goes to the screen before the sound starts: opening the sound device the
@@ -529,6 +532,7 @@ SoundPlayer &frmCorvidel::soundPlayer()
 void frmCorvidel::PopUpForm()
 {
     ensureWindow();
+    m_waitsMinimised = false;
     // Above before it is mapped, so that a window manager that ignores raising a mapped
     // window still stacks it over the user's; lowered again once the user comes to it.
     modGeneral::SetFormTopMost(this, true);
@@ -536,14 +540,55 @@ void frmCorvidel::PopUpForm()
     if (!isVisible() || isMinimized())
         showNormal();
     raise();
-    // The urgency hint and _NET_WM_STATE_DEMANDS_ATTENTION, until the window is activated.
-    if (!isActiveWindow())
+    // _NET_WM_STATE_DEMANDS_ATTENTION and the urgency bit, until the window is activated.
+    if (!isActiveWindow()) {
         QApplication::alert(this);
+        x11::setUrgent(this, true);
+    }
+}
+
+void frmCorvidel::waitMinimised()
+{
+    ensureWindow();
+    m_waitsMinimised = true;
+    if (isVisible()) {
+        showMinimized();
+        return;
+    }
+    // Qt's X11 window leaves the minimised state, mapping itself, whenever its geometry is set,
+    // as the first showing of a moved window does; so a hidden window is never made minimised.
+    // Its native window takes its geometry first and is mapped with the iconic hint; then it is
+    // minimised, which asks again a window manager that mapped it normal (mutter).
+    winId();
+    if (QWindow *handle = windowHandle())
+        handle->setGeometry(geometry());
+    const bool onX11 = x11::mapIconic(this);
+    show();
+    setWindowState(windowState() | Qt::WindowMinimized);
+    if (onX11)
+        QTimer::singleShot(1000, this, &frmCorvidel::checkMinimised);
+    else
+        qCInfo(lcCorvidel) << "Waiting for messages minimised on the task bar";
+}
+
+void frmCorvidel::checkMinimised()
+{
+    // A window manager without minimised windows (sway, weston) leaves it in front: it waits
+    // hidden instead, and the notification carries what comes.
+    if (!m_waitsMinimised || !isVisible())
+        return;
+    if (x11::wmState(this) == 1) {
+        hide();
+        qCInfo(lcCorvidel) << "Waiting for messages hidden: the window manager does not minimise windows";
+    } else {
+        qCInfo(lcCorvidel) << "Waiting for messages minimised on the task bar";
+    }
 }
 
 void frmCorvidel::bringUp()
 {
     ensureWindow();
+    m_waitsMinimised = false;
     showNormal();
     raise();
     activateWindow();
@@ -554,7 +599,8 @@ bool frmCorvidel::notifiesArrivals() const
     // Without a tray the window may wait unseen on a task bar; under Wayland no program can
     // put itself above the user's work.
     return !m_tray->isAvailable() || QGuiApplication::platformName() == QLatin1String("wayland") ||
-           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 void frmCorvidel::noticeArrival(const QString &from, const QString &text)
@@ -590,10 +636,11 @@ void frmCorvidel::goToTray()
 {
     modGeneral::SetFormTopMost(this, false);
     if (m_tray->isAvailable()) {
+        // Hidden, not minimised: see waitMinimised.
         hide();
-        setWindowState(windowState() | Qt::WindowMinimized);
+        m_waitsMinimised = false;
     } else {
-        showMinimized();
+        waitMinimised();
     }
 }
 
@@ -632,6 +679,7 @@ void frmCorvidel::Form_Activate()
     // The user is at the window: it no longer needs to stay above the others, nor the
     // notification to carry the message.
     modGeneral::SetFormTopMost(this, false);
+    x11::setUrgent(this, false);
     if (m_notice)
         m_notice->close();
     if (st.gbSendReady) {

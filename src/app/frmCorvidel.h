@@ -143,6 +143,9 @@ private:
     void layOutForMode();
     // Hidden in the tray, or minimised on the task bar when there is no tray.
     void goToTray();
+    // Minimised on the task bar: a window not yet shown is mapped iconic, never in front.
+    void waitMinimised();
+    void checkMinimised();
     void buildTrayMenu(bool admin);
     // Ends start-up with the program's own box (owner "screen", information icon, "&OK").
     int endStartUp(const QString &message, int exitCode);
@@ -188,6 +191,9 @@ private:
     MenuCommands *m_menus = nullptr;
     bool m_messageLoaded = false;
     bool m_settingsLoaded = false;
+    // Waiting minimised on the task bar for a message, as far as the station knows (without a
+    // window manager nothing minimises it).
+    bool m_waitsMinimised = false;
     EditorCommands *m_editor = nullptr;
     std::unique_ptr<ArrivalHandler> m_arrival;
     std::unique_ptr<ModeLayout> m_layout;

@@ -24,10 +24,13 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "${TMPDIR:-/tmp}/xvfb-display.$$" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n 1 "${TMPDIR:-/tmp}/xvfb-display.$$")
 for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-# "late": the tray host comes up after the station, as it may at login.
+fail() { echo "FAIL: $*"; cat "$work/stderr.txt" 2>/dev/null; echo "0 passed, 1 failed"; exit 1; }
+# "late": the tray host comes up after the station, as it may at login. Otherwise the station
+# starts once the host owns the tray selection, as at a login where the panel came first.
 if [ "$mode" != late ]; then
   trayer >/dev/null 2>&1 &
   pids+=($!)
+  "$(dirname "$0")/wait-tray.py" || fail "the tray host did not come up"
 fi
 # A session bus for this test alone.
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
@@ -35,7 +38,6 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$work/bus" ] && break; sleep 0.1; done
 DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 export DBUS_SESSION_BUS_ADDRESS
-sleep 1
 
 port=47393
 . "$(dirname "$0")/station-folder.sh"
@@ -61,10 +63,10 @@ PY
 }
 if [ "$mode" = late ]; then
   for _ in $(seq 300); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(shown)" ] && break; sleep 0.1; done
-  fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
   [ -n "$(shown)" ] || fail "with no tray the window does not wait on the screen"
   trayer >/dev/null 2>&1 &
   pids+=($!)
+  "$(dirname "$0")/wait-tray.py" || fail "the tray host did not come up"
   for _ in $(seq 300); do [ -z "$(shown)" ] && break; sleep 0.1; done
   [ -z "$(shown)" ] || fail "the window did not go to the tray that came up"
   # The icon sits in the tray: a small window of the station's, embedded in the host's.
@@ -81,14 +83,14 @@ if [ "$mode" = late ]; then
   exit 0
 fi
 
-# Started: hidden in the tray.
-for _ in $(seq 300); do grep -q . "$work/data/CorvidelSys.ini" && [ -n "$(xdotool search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
-sleep 1
-fail() { echo "FAIL: $*"; cat "$work/stderr.txt"; echo "0 passed, 1 failed"; exit 1; }
+# Started (its socket bound, its tray icon made): hidden in the tray, never shown.
+for _ in $(seq 600); do
+  grep -q "Listening on UDP port" "$work/stderr.txt" && [ -n "$(xdotool search --pid $pid 2>/dev/null)" ] && break
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.05
+done
 kill -0 $pid 2>/dev/null || fail "the station did not start"
-# On a loaded machine the tray host may register after the station looked for it; the window
-# then goes to the tray as soon as the host is seen.
-for _ in $(seq 100); do [ -z "$(shown)" ] && break; sleep 0.1; done
+grep -q "Listening on UDP port" "$work/stderr.txt" || fail "the station did not come up within 30 s"
 [ -z "$(shown)" ] || fail "the window is shown before any message"
 
 if [ "$mode" = menu ]; then
