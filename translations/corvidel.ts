@@ -175,6 +175,17 @@
     </message>
 </context>
 <context>
+    <name>corvidel::ArrivalNotice</name>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>corvidel::ColorGrid</name>
     <message>
         <source>Black</source>
@@ -1261,6 +1272,10 @@
     </message>
     <message>
         <source>Outgoing Message - Sent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A new message is waiting.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -175,6 +175,17 @@
     </message>
 </context>
 <context>
+    <name>corvidel::ArrivalNotice</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Verwerfen</translation>
+    </message>
+</context>
+<context>
     <name>corvidel::ColorGrid</name>
     <message>
         <source>Black</source>
@@ -1262,6 +1273,10 @@
     <message>
         <source>Outgoing Message - Sent</source>
         <translation>Ausgehende Nachricht - Gesendet</translation>
+    </message>
+    <message>
+        <source>A new message is waiting.</source>
+        <translation>Eine neue Nachricht wartet.</translation>
     </message>
 </context>
 <context>

@@ -537,6 +537,9 @@ void frmCorvidel::PopUpForm()
     // window still stacks it over the user's; lowered again once the user comes to it.
     modGeneral::SetFormTopMost(this, true);
     update();
+    // A Wayland client cannot bring back its own minimised window; shown anew, it is seen.
+    if (isMinimized() && onWayland())
+        hide();
     if (!isVisible() || isMinimized())
         showNormal();
     raise();
@@ -551,6 +554,13 @@ void frmCorvidel::waitMinimised()
 {
     ensureWindow();
     m_waitsMinimised = true;
+    if (onWayland()) {
+        // Nothing there brings a minimised window back but the user: it waits hidden, and the
+        // notification carries what comes.
+        hide();
+        qCInfo(lcCorvidel) << "Waiting for messages hidden: a Wayland client cannot restore its window";
+        return;
+    }
     if (isVisible()) {
         showMinimized();
         return;
@@ -589,16 +599,23 @@ void frmCorvidel::bringUp()
 {
     ensureWindow();
     m_waitsMinimised = false;
+    if (isMinimized() && onWayland())
+        hide();
     showNormal();
     raise();
     activateWindow();
+}
+
+bool frmCorvidel::onWayland()
+{
+    return QGuiApplication::platformName() == QLatin1String("wayland");
 }
 
 bool frmCorvidel::notifiesArrivals() const
 {
     // Without a tray the window may wait unseen on a task bar; under Wayland no program can
     // put itself above the user's work.
-    return !m_tray->isAvailable() || QGuiApplication::platformName() == QLatin1String("wayland") ||
+    return !m_tray->isAvailable() || onWayland() ||
            qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }

@@ -146,6 +146,7 @@ private:
     // Minimised on the task bar: a window not yet shown is mapped iconic, never in front.
     void waitMinimised();
     void checkMinimised();
+    static bool onWayland();
     void buildTrayMenu(bool admin);
     // Ends start-up with the program's own box (owner "screen", information icon, "&OK").
     int endStartUp(const QString &message, int exitCode);
