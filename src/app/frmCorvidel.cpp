@@ -390,7 +390,9 @@ void frmCorvidel::alertNewMessage(const receive::NewMessage &message)
         modGeneral::Beep(soundPlayer());
     else
         modGeneral::PlayWavFile(soundPlayer(), message.sound.path.chopped(4), QStringLiteral("async"));
-    if (notifiesArrivals()) {
+    // A pop-up that did not reach the screen is carried by the notification too.
+    const bool unseen = message.notify == receive::NotifyMode::Popup && (!isVisible() || isMinimized());
+    if (notifiesArrivals() || unseen) {
         m_noticeCritical = message.notify == receive::NotifyMode::Popup;
         if (message.showNow && !m_messageLoaded) {
             // Its text once it is loaded.
@@ -532,7 +534,17 @@ SoundPlayer &frmCorvidel::soundPlayer()
 void frmCorvidel::PopUpForm()
 {
     ensureWindow();
+    // weston's X11 window manager gives the keyboard to every window it maps: there the
+    // notification carries the message and the window waits for the user's Open.
+    if (!isVisible() && x11::windowManagerName() == "Weston WM")
+        return;
     m_waitsMinimised = false;
+    // mutter brings an iconic window back only by activating it, which takes the keyboard:
+    // withdrawn and mapped anew in the normal state, it comes up without.
+    if (isVisible() && isMinimized() && onX11()) {
+        hide();
+        x11::mapNormal(this);
+    }
     // Above before it is mapped, so that a window manager that ignores raising a mapped
     // window still stacks it over the user's; lowered again once the user comes to it.
     modGeneral::SetFormTopMost(this, true);
@@ -572,10 +584,16 @@ void frmCorvidel::waitMinimised()
     winId();
     if (QWindow *handle = windowHandle())
         handle->setGeometry(geometry());
-    const bool onX11 = x11::mapIconic(this);
+    // Where the window manager minimises nothing (weston), the window is never mapped at all.
+    if (onX11() && !x11::windowManagerName().isEmpty() &&
+        !x11::windowManagerSupports("_NET_WM_STATE_HIDDEN")) {
+        qCInfo(lcCorvidel) << "Waiting for messages hidden: the window manager does not minimise windows";
+        return;
+    }
+    const bool hinted = x11::mapIconic(this);
     show();
     setWindowState(windowState() | Qt::WindowMinimized);
-    if (onX11)
+    if (hinted)
         QTimer::singleShot(1000, this, &frmCorvidel::checkMinimised);
     else
         qCInfo(lcCorvidel) << "Waiting for messages minimised on the task bar";
@@ -604,6 +622,11 @@ void frmCorvidel::bringUp()
     showNormal();
     raise();
     activateWindow();
+}
+
+bool frmCorvidel::onX11()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
 bool frmCorvidel::onWayland()

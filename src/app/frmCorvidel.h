@@ -147,6 +147,7 @@ private:
     void waitMinimised();
     void checkMinimised();
     static bool onWayland();
+    static bool onX11();
     void buildTrayMenu(bool admin);
     // Ends start-up with the program's own box (owner "screen", information icon, "&OK").
     int endStartUp(const QString &message, int exitCode);

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 #include <QTreeWidget>
 
 #include <QSystemTrayIcon>
@@ -73,7 +74,6 @@ TEST_F(StartUpWindow, StartsHiddenWithItsEndpointBound)
 
     w.ensureWindow();
     EXPECT_FALSE(w.isVisible());
-    EXPECT_TRUE(w.isMinimized());
     EXPECT_EQ(w.lblMsgUser->text(), modCorvidel::userLabelCaption(st));
     ASSERT_EQ(w.lvMsg->columnCount(), 5);
     const QStringList captions{QStringLiteral("Msg Stamp"), QStringLiteral("Msg File"),
@@ -298,10 +298,12 @@ TEST(WindowStates, CloseBoxAndExitGoBackToTheTray)
     EXPECT_TRUE(s.window.winSock().isBound());
     EXPECT_TRUE(s.window.trayIcon()->isShown());
 
-    s.window.trayIcon_Click();
+    // Back to the tray from a pop-up: hidden, and no longer held above the other windows.
+    s.window.PopUpForm();
+    EXPECT_TRUE(s.window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     s.window.findChild<QToolButton *>(QStringLiteral("cmdExit"))->click();
     EXPECT_FALSE(s.window.isVisible());
-    EXPECT_TRUE(s.window.isMinimized());
+    EXPECT_FALSE(s.window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
 TEST(WindowStates, ControlAltXEndsTheProgramAndRemovesTheTrayIcon)

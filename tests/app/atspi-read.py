@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # Reads the station's main window through the accessibility bus as a screen reader would:
 # the toolbar buttons and the message list by role and name; then sends the station a
-# message and reads the incoming text that took the focus.
+# message and reads the incoming text that has the focus once the user comes to the window.
 #   atspi-read.py <login> <port> <message file> <expected text>
 import socket
+import subprocess
 import sys
 import time
 
@@ -96,10 +97,11 @@ s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
 s.sendto(("usr|%s|admin|%s" % (login, msg_file)).encode("cp1252"), ("255.255.255.255", port))
 
 
-def focused_message():
+def incoming_message(focused):
     for node in walk(main_window()):
-        states = node.getState()
-        if not states.contains(pyatspi.STATE_FOCUSED) or node.getRole() != pyatspi.ROLE_TEXT:
+        if node.getRole() != pyatspi.ROLE_TEXT:
+            continue
+        if focused and not node.getState().contains(pyatspi.STATE_FOCUSED):
             continue
         text = node.queryText()
         content = text.getText(0, text.characterCount)
@@ -108,6 +110,11 @@ def focused_message():
     return None
 
 
-name, content = wait_for(focused_message, 30, "the incoming message did not take the focus with its text")
+# The message comes up without taking the keyboard from what the user is doing...
+name, content = wait_for(lambda: incoming_message(False), 30, "the incoming message did not come with its text")
+# ...and is what the reader reads once the user comes to the window.
+subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Corvidel$", "windowfocus"], timeout=10)
+name, content = wait_for(lambda: incoming_message(True), 30,
+                         "the incoming message did not have the focus with its text when the user came")
 print("focused: %s: %s" % (name, content.strip()))
 print("1 passed, 0 failed")

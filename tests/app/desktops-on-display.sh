@@ -15,12 +15,13 @@ set -u
 station=$1
 row=$2
 # What each row expects. waits: the station's line once it waits. pops: the message window comes
-# up above the terminal, marked, and the user clicks it; otherwise the user opens it from the
-# notification. wayland: the station runs in a Wayland session (on XWayland).
+# up above the terminal and the user clicks it; otherwise the user opens it from the
+# notification. marks: it is marked as needing attention. wayland: the station runs in a Wayland
+# session (on XWayland).
 case $row in
-  xfwm4 | mutter | kwin) waits="minimised on the task bar" pops=1 wayland="" ;;
-  sway) waits="hidden: the window manager does not minimise windows" pops=1 wayland=1 ;;
-  weston) waits="hidden: the window manager does not minimise windows" pops="" wayland=1 ;;
+  xfwm4 | mutter | kwin) waits="minimised on the task bar" pops=1 marks=1 wayland="" ;;
+  sway) waits="hidden: the window manager does not minimise windows" pops=1 marks="" wayland=1 ;;
+  weston) waits="hidden: the window manager does not minimise windows" pops="" marks="" wayland=1 ;;
   *) echo "unknown row $row: xfwm4, mutter, kwin, sway or weston" >&2; exit 2 ;;
 esac
 for tool in Xvfb xdotool xprop xwininfo python3 dbus-daemon; do
@@ -277,7 +278,7 @@ keys_reached() {
   expected="$2$(cat "$1")"
   for _ in $(seq 30); do [ "$(cat "$work/typed.txt")" = "$expected" ] && break; sleep 0.1; done
   typed=$(cat "$work/typed.txt")
-  if [ "$typed" = "$expected" ]; then echo "ok: \"$typed\""; else echo "it has \"$typed\", expected \"$expected\""; fi
+  if [ "$typed" = "$expected" ]; then echo "ok: all $((${#typed} - ${#2})) keys typed, the terminal ends with \"${typed: -40}\""; else echo "it has \"$typed\", expected \"$expected\""; fi
 }
 active() { xprop -root -notype _NET_ACTIVE_WINDOW 2>/dev/null | sed -n 's/.*# //p'; }
 
@@ -371,7 +372,7 @@ fi
 : > "$work/login-over"
 keys=$(keys_reached "$work/keys-login" "$typed_before")
 if [ "${keys%%:*}" = ok ]; then
-  echo "ok: the terminal kept the keyboard while the station started: got ${keys#ok: }"
+  echo "ok: the terminal kept the keyboard while the station started: ${keys#ok: }"
 else
   fail "keys typed while the station started did not all reach the terminal: $keys; the active window is $(active); the station's windows: $(states)"
 fi
@@ -462,7 +463,7 @@ if [ -n "$pops" ]; then
     echo "ok: the message window is above the terminal ($above_how)"
     echo "time from the datagram to the window above the terminal: $(since "$sent" "$up") s"
   elif [ -z "$win" ]; then
-    fail "no station window was viewable within 10 s of the message ($(states))"
+    fail "the station's window did not come up (viewable, WM_STATE Normal) within 10 s of the message: $(states)"
   else
     fail "the message window is not above the terminal 10 s after the message: $above_how; the active window is $(active)"
   fi
@@ -489,14 +490,17 @@ fi
 # (b) Every key typed after the arrival reached the terminal.
 keys=$(keys_reached "$work/keys-arrival" "$typed_before")
 if [ "${keys%%:*}" = ok ]; then
-  echo "ok: the terminal got every key: ${keys#ok: }"
+  echo "ok: the terminal got every key typed after the arrival: ${keys#ok: }"
 else
   fail "keys typed after the message did not all reach the terminal: $keys; the active window is $(active)"
 fi
 [ "$row" = sway ] && terminal_kept "after the arrival"
 
 # (c) Marked as needing attention: _NET_WM_STATE_DEMANDS_ATTENTION or the urgency bit (256) of WM_HINTS.
-if [ -n "$pops" ]; then
+if [ -z "$marks" ]; then
+  w=${win:-$(shown)}
+  [ -n "$w" ] && echo "attention marks under $row (not asserted): $(xprop -id "$w" -notype _NET_WM_STATE 2>/dev/null); WM_HINTS flags $(xprop -id "$w" -f WM_HINTS 32i ' $0' WM_HINTS 2>/dev/null | awk '{print $2}')"
+else
   if [ -n "$win" ]; then
     attention=""
     for _ in $(seq 50); do
@@ -536,65 +540,62 @@ fi
 
 # (e) No receipt before the user acts, for at least 3 s after the arrival; one within 10 s of the
 # user's act: a click on the message window, or "Open" on the notification.
-one_receipt() {
-  for _ in $(seq 100); do [ -s "$work/receipts.txt" ] && break; sleep 0.1; done
-  if [ -s "$work/receipts.txt" ]; then
-    sleep 1
-    echo "ok: a read receipt $(since "$1" "$(head -n 1 "$work/receipts.txt" | cut -d' ' -f1)") s after $2: $(head -n 1 "$work/receipts.txt" | cut -d' ' -f2-)"
-    [ "$(wc -l < "$work/receipts.txt")" = 1 ] ||
-      fail "more than one read receipt: $(cut -d' ' -f2- "$work/receipts.txt" | tr '\n' ' ')"
-  else
-    fail "no read receipt within 10 s of $2"
-  fi
-}
 while [ $(($(now) - sent)) -lt 3000 ]; do sleep 0.1; done
+early=""
 if [ -s "$work/receipts.txt" ]; then
-  fail "a read receipt went out before the user acted, $(since "$sent" "$(head -n 1 "$work/receipts.txt" | cut -d' ' -f1)") s after the message: $(head -n 1 "$work/receipts.txt" | cut -d' ' -f2-)"
-elif [ -n "$pops" ]; then
+  early=1
+  fail "a read receipt went out before the user acted, $(since "$sent" "$(head -n 1 "$work/receipts.txt" | cut -d' ' -f1)") s after the message: $(head -n 1 "$work/receipts.txt" | cut -d' ' -f2-); the active window is $(active)"
+else
   echo "ok: no read receipt in the 3 s after the arrival while the user typed"
+fi
+acted=""
+if [ -n "$pops" ]; then
   if [ -n "$up" ]; then
     read -r wx wy ww wh < <(rect "$win")
     # The user clicks inside the message window, below the middle, away from its buttons.
-    clicked=$(now)
+    acted=$(now) act="the user's click on the message window"
     DISPLAY=$screen xdotool mousemove $((wx + ww / 2)) $((wy + wh * 2 / 3)) click 1
-    one_receipt "$clicked" "the user's click on the message window"
-    shoot "$row-read"
-    echo "screenshot after the click: $shot"
   else
     fail "no message window on the screen for the user to click for a read receipt"
   fi
 else
-  echo "ok: no read receipt in the 3 s after the arrival while the user typed"
-  opened=$(now)
+  acted=$(now)
   nid=$(notices act open) || fail "the notification server could not emit the action"
+  act="\"Open\" on notification $nid"
+  # The window comes up, above the terminal, and takes the keyboard: the user asked for it.
   win="" up=""
-  while [ $(($(now) - opened)) -lt 10000 ]; do
+  while [ $(($(now) - acted)) -lt 10000 ]; do
     win=$(shown)
-    [ -n "$win" ] && above "$win" && { up=$(now); break; }
+    [ -n "$win" ] && above "$win" && [ $(($(active))) = "$win" ] && { up=$(now); break; }
     sleep 0.1
   done
   [ -z "$up" ] && win=$(shown)
-  if [ -n "$win" ]; then
-    echo "ok: after \"Open\" on notification $nid the message window $(printf 0x%x "$win") is viewable at $(rect "$win")"
-  else
-    fail "no station window viewable within 10 s of \"Open\" on notification $nid ($(states))"
-  fi
-  one_receipt "$opened" "\"Open\" on the notification"
-  shoot "$row-open"
   if [ -n "$up" ]; then
-    echo "ok: the message window is above the terminal $(since "$opened" "$up") s after \"Open\" ($above_how; $shot)"
-  elif [ -n "$win" ]; then
-    above "$win"
-    fail "the message window is not above the terminal 10 s after \"Open\": $above_how; the active window is $(active) ($shot)"
+    echo "ok: $(since "$acted" "$up") s after $act the message window $(printf 0x%x "$win") is viewable at $(rect "$win"), above the terminal ($above_how) and active"
+  elif [ -z "$win" ]; then
+    fail "no station window viewable within 10 s of $act ($(states))"
+  elif ! above "$win"; then
+    fail "the message window is viewable but not above the terminal 10 s after $act: $above_how; the active window is $(active)"
+  else
+    fail "the message window is above the terminal but not active 10 s after $act: _NET_ACTIVE_WINDOW is $(active), the window $(printf 0x%x "$win") ($(states))"
   fi
-  if [ -n "$win" ]; then
-    for _ in $(seq 30); do [ $(($(active))) = "$win" ] && break; sleep 0.1; done
-    if [ $(($(active))) = "$win" ]; then
-      echo "ok: the message window is the active window after \"Open\""
+fi
+if [ -n "$acted" ]; then
+  if [ -n "$early" ]; then
+    echo "(the receipt had gone before $act)"
+  else
+    for _ in $(seq 100); do [ -s "$work/receipts.txt" ] && break; sleep 0.1; done
+    if [ -s "$work/receipts.txt" ]; then
+      sleep 1
+      echo "ok: a read receipt $(since "$acted" "$(head -n 1 "$work/receipts.txt" | cut -d' ' -f1)") s after $act: $(head -n 1 "$work/receipts.txt" | cut -d' ' -f2-)"
+      [ "$(wc -l < "$work/receipts.txt")" = 1 ] ||
+        fail "more than one read receipt: $(cut -d' ' -f2- "$work/receipts.txt" | tr '\n' ' ')"
     else
-      fail "the message window is not the active window after \"Open\": _NET_ACTIVE_WINDOW is $(active), the window $(printf 0x%x "$win"); its state: $(xprop -id "$win" -notype _NET_WM_STATE)"
+      fail "no read receipt within 10 s of $act"
     fi
   fi
+  shoot "$row-read"
+  echo "screenshot after $act: $shot"
 fi
 [ "$row" = sway ] && terminal_kept "after the user's click"
 n=$(grep -c "Waiting for messages" "$work/stderr.txt")

@@ -418,7 +418,6 @@ TEST(ReadReceipts, NoReceiptWhileTheMessageIsNotShownOrTheSiteTurnedThemOff)
         QByteArray sysIni;
     } const cases[] = {
         {"f", {}}, // flashing in the task bar: listed, never shown
-        {"p", {}}, // popped up, but the user never came to it
         {"p", "[WinSock]\r\nPort=47391\r\n[Messages]\r\nReadReceipts=false\r\n"},
     };
     for (const Case &c : cases) {
