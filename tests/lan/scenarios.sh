@@ -125,7 +125,7 @@ for h in alpha bravo charlie delta echo; do
   # Start-up says where its files are, which keys it trusts and where it listens; after that
   # only the barriers.
   check "$h reported nothing but the barrier" test -z "$(grep -v -e 'DataArrival Error' -e '^Subscript out of range' \
-    -e 'No trusted keys in ' -e 'Program folder ' -e 'Listening on UDP port ' "$LAN_DIR/$h/stderr.txt")"
+    -e 'No trusted keys in ' -e 'Program folder ' -e 'Listening on UDP port ' -e 'Waiting for messages ' "$LAN_DIR/$h/stderr.txt")"
 done
 check "the shared folder is unchanged" test "$(ls -A "$LAN_DATA" "$LAN_DATA/Messages" | md5sum)" = "$before_files"
 check "the profiles are unchanged" test "$(md5sum < "$LAN_DATA/CorvidelUsr.dat")" = "$before_usr"
