@@ -50,7 +50,7 @@ visible() { xdo search --onlyvisible --pid $pid --name "$1" 2>/dev/null | head -
 waitfor() { local w; for _ in $(seq 100); do w=$(visible "$1"); [ -n "$w" ] && { echo "$w"; return; }; sleep 0.1; done; }
 for _ in $(seq 300); do [ -n "$(xdo search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
 kill -0 $pid 2>/dev/null || fail "the station did not start"
-sleep 1
+for _ in $(seq 300); do grep -q "Waiting for messages" "$work/stderr.txt" && break; sleep 0.1; done
 
 # A message of its own brings the window up; from here on only keys are used.
 python3 - "usr|$login|admin|20261212101010.rtf" $port <<'PY'
@@ -59,7 +59,10 @@ s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
 s.sendto(sys.argv[1].encode("cp1252"), ("255.255.255.255", int(sys.argv[2])))
 PY
-[ -n "$(waitfor '^Corvidel')" ] || fail "the window did not come up"
+main=$(waitfor '^Corvidel')
+[ -n "$main" ] || fail "the window did not come up"
+# It came up without the keyboard; the user comes to it.
+xdo windowfocus "$main"
 sleep 0.5
 
 xdo key ctrl+alt+s

@@ -43,7 +43,7 @@ waitfor() { local w; for _ in $(seq 100); do w=$(visible "$1"); [ -n "$w" ] && {
 waitgone() { for _ in $(seq 50); do [ -z "$(visible "$1")" ] && return 0; sleep 0.1; done; return 1; }
 for _ in $(seq 300); do [ -n "$(xdo search --pid $pid 2>/dev/null)" ] && break; sleep 0.1; done
 kill -0 $pid 2>/dev/null || fail "the station did not start"
-sleep 1
+for _ in $(seq 300); do grep -q "Waiting for messages" "$work/stderr.txt" && break; sleep 0.1; done
 
 # A message of its own brings the window up; from here on only keys are used.
 python3 - "usr|$login|admin|20261212101010.rtf" $port <<'PY'
@@ -54,6 +54,8 @@ s.sendto(sys.argv[1].encode("cp1252"), ("255.255.255.255", int(sys.argv[2])))
 PY
 main=$(waitfor '^Corvidel')
 [ -n "$main" ] || fail "the window did not come up"
+# It came up without the keyboard; the user comes to it.
+xdo windowfocus "$main"
 sleep 0.5
 
 editor='^Schedule Message Delivery'
