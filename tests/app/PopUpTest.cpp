@@ -40,6 +40,17 @@ bool keptAbove(QWidget &w)
     return w.windowHandle() && w.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
+// The user typing in a window of another program; null when it did not get the keyboard.
+std::unique_ptr<QLineEdit> userAtWork()
+{
+    auto work = std::make_unique<QLineEdit>();
+    work->show();
+    work->activateWindow();
+    if (!QTest::qWaitForWindowActive(work.get()))
+        return nullptr;
+    return work;
+}
+
 void arrive(LanStation &lan, const QByteArray &rtf)
 {
     writeAll(lan.folder.data() + QStringLiteral("/Messages/20261212101010.rtf"), rtf);
@@ -51,10 +62,8 @@ void arrive(LanStation &lan, const QByteArray &rtf)
 TEST(PopUp, ShownAboveTheUsersWorkWithoutTheKeyboardAndReadOnlyWhenTheUserActs)
 {
     // The user types in a window of another program.
-    QLineEdit work;
-    work.show();
-    work.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&work));
+    const auto work = userAtWork();
+    ASSERT_TRUE(work);
     LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
     ASSERT_EQ(lan.start(), 0);
     frmCorvidel &w = *lan.window;
@@ -64,7 +73,7 @@ TEST(PopUp, ShownAboveTheUsersWorkWithoutTheKeyboardAndReadOnlyWhenTheUserActs)
     EXPECT_FALSE(w.isMinimized());
     EXPECT_TRUE(w.testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(keptAbove(w));
-    EXPECT_EQ(QApplication::activeWindow(), &work);
+    EXPECT_EQ(QApplication::activeWindow(), work.get());
     // Shown is not read.
     QTest::qWait(300);
     EXPECT_EQ(receipts(lan), 0);
@@ -87,10 +96,8 @@ TEST(PopUp, ComingToTheWindowIsReadingIt)
     LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
     ASSERT_EQ(lan.start(), 0);
     frmCorvidel &w = *lan.window;
-    QLineEdit work;
-    work.show();
-    work.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&work));
+    const auto work = userAtWork();
+    ASSERT_TRUE(work);
     arrive(lan, "{\\rtf1 Lunch is served\\par}");
     ASSERT_TRUE(waitFor([&] { return w.rtfMsgIn && w.rtfMsgIn->toPlainText().contains(QStringLiteral("Lunch")); }));
     QTest::qWait(200);
@@ -166,10 +173,8 @@ protected:
 
 TEST_F(Notifications, WithoutATrayAMessageIsCarriedByANotificationThatStaysAndOpensTheWindow)
 {
-    QLineEdit work;
-    work.show();
-    work.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&work));
+    const auto work = userAtWork();
+    ASSERT_TRUE(work);
     LanStation lan(QStringLiteral("c"), QStringLiteral("p"));
     lan.window = std::make_unique<frmCorvidel>(lan.st, StartUpOptions{lan.folder.ini(), QString()});
     lan.window->trayIcon()->setAvailability([] { return false; });
