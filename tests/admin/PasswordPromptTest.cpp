@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSemaphore>
 #include <QTest>
 #include <QTextEdit>
@@ -92,6 +93,17 @@ TEST_F(PasswordPrompt, ASettingsFileThatCannotBeReadKeepsTheConsoleShut)
     env.insert(QStringLiteral("HOME"), home->path());
     env.insert(QStringLiteral("TMPDIR"), home->path());
     env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    // Nor may it read the checkout's screen description or leak suppressions.
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QString lsan = env.value(QStringLiteral("LSAN_OPTIONS"));
+    static const QRegularExpression suppressions(QStringLiteral("suppressions=([^:]*)"));
+    if (const QRegularExpressionMatch m = suppressions.match(lsan); m.hasMatch()) {
+        const QString copy = reachable->filePath(QStringLiteral("lsan.supp"));
+        if (QFile::copy(m.captured(1), copy))
+            ::chmod(QFile::encodeName(copy).constData(), 0644);
+        lsan.replace(m.capturedStart(1), m.capturedLength(1), copy);
+        env.insert(QStringLiteral("LSAN_OPTIONS"), lsan);
+    }
     other.setProcessEnvironment(env);
     other.setProcessChannelMode(QProcess::ForwardedChannels);
     other.setChildProcessModifier([] {
