@@ -575,6 +575,8 @@ void frmCorvidel::waitMinimised()
     }
     if (isVisible()) {
         showMinimized();
+        if (onX11())
+            QTimer::singleShot(1000, this, &frmCorvidel::checkMinimised);
         return;
     }
     // Qt's X11 window leaves the minimised state, mapping itself, whenever its geometry is set,
